@@ -1,0 +1,96 @@
+#include "posix_serial.h"
+
+#include <cerrno>
+#include <ctime>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace ptz {
+namespace {
+
+constexpr speed_t kBaud = B19200;
+
+// Sets or clears modem lines. A device without modem lines at all (every
+// pseudo-terminal) rejects the request; it has no line to drive, so that
+// counts as done.
+bool driveModemLines(int fd, unsigned long request, int lines) {
+  if (::ioctl(fd, request, &lines) == 0) return true;
+  return errno == ENOTTY || errno == EINVAL;
+}
+
+long long monotonicNs() {
+  timespec now{};
+  ::clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<long long>(now.tv_sec) * 1'000'000'000LL + now.tv_nsec;
+}
+
+// Waits until fd takes more bytes or the deadline passes; false once it has.
+bool waitWritable(int fd, long long deadlineNs) {
+  const long long left = deadlineNs - monotonicNs();
+  if (left <= 0) return false;
+  const timespec timeout{static_cast<time_t>(left / 1'000'000'000LL), static_cast<long>(left % 1'000'000'000LL)};
+  pollfd watch{fd, POLLOUT, 0};
+  return ::ppoll(&watch, 1, &timeout, nullptr) >= 0 || errno == EINTR;
+}
+
+} // namespace
+
+int PosixSerial::openDevice(const char *path) {
+  const int fd = ::open(path, O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return -1;
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    ::close(fd);
+    return -1;
+  }
+  // Keeps later opens by other users out; a device that is no terminal fails
+  // the line settings instead.
+  (void)::ioctl(fd, TIOCEXCL);
+  return fd;
+}
+
+bool PosixSerial::applyLineSettings(int fd) {
+  termios settings{};
+  if (::tcgetattr(fd, &settings) != 0) return false;
+  ::cfmakeraw(&settings); // no translation of any byte, in or out
+  settings.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF | IXANY);
+  settings.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB | CSTOPB | CRTSCTS);
+  settings.c_cflag |= CS8 | CLOCAL | CREAD;
+  if (::cfsetispeed(&settings, kBaud) != 0 || ::cfsetospeed(&settings, kBaud) != 0) return false;
+  if (::tcsetattr(fd, TCSANOW, &settings) != 0) return false;
+
+  // tcsetattr succeeds when any part applies: check that all of it did.
+  termios applied{};
+  if (::tcgetattr(fd, &applied) != 0) return false;
+  constexpr tcflag_t kFrameBits = CSIZE | PARENB | CSTOPB | CRTSCTS;
+  if ((applied.c_cflag & kFrameBits) != (settings.c_cflag & kFrameBits)) return false;
+  if (::cfgetospeed(&applied) != kBaud) return false;
+
+  return driveModemLines(fd, TIOCMBIC, TIOCM_RTS | TIOCM_DTR);
+}
+
+bool PosixSerial::raiseDtr(int fd) { return driveModemLines(fd, TIOCMBIS, TIOCM_DTR); }
+
+bool PosixSerial::lowerDtr(int fd) { return driveModemLines(fd, TIOCMBIC, TIOCM_DTR); }
+
+bool PosixSerial::writeAll(int fd, std::span<const std::byte> bytes) {
+  const long long deadline = monotonicNs() + kWriteTimeoutNs;
+  while (!bytes.empty()) {
+    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+    if (written > 0) {
+      bytes = bytes.subspan(static_cast<std::size_t>(written));
+      continue;
+    }
+    if (written < 0 && errno == EINTR) continue;
+    if (written < 0 && errno != EAGAIN && errno != EWOULDBLOCK) return false;
+    if (!waitWritable(fd, deadline)) return false;
+  }
+  return true;
+}
+
+bool PosixSerial::closeDevice(int fd) { return ::close(fd) == 0; }
+
+} // namespace ptz

@@ -1,0 +1,21 @@
+// The three exports of libptzport over the POSIX backend.
+
+#include "ptzport.h"
+
+#include "port_link.h"
+#include "posix_serial.h"
+
+namespace {
+// Constant-initialised and trivially destructible: loading or unloading the
+// library runs none of our code and opens or closes nothing.
+constinit ptz::PortLink<ptz::PosixSerial> thePort;
+} // namespace
+
+extern "C" {
+
+int32_t ptzportOpen(uint32_t port) { return thePort.open(port); }
+
+int32_t ptzportSend(const void *buffer, uint32_t length) { return thePort.send(buffer, length); }
+
+int32_t ptzportClose(void) { return thePort.close(); }
+}

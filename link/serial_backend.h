@@ -1,0 +1,28 @@
+#pragma once
+// The platform steps of opening and writing a serial port, as the link
+// algorithm (port_link.h) uses them. A handle is a small non-negative number;
+// every step reports success as true.
+
+#include <cstddef>
+#include <span>
+
+// Qt 6.4's moc, which reads the tests that include this, cannot parse concepts.
+#ifndef Q_MOC_RUN
+#include <concepts>
+
+namespace ptz {
+
+template <class B>
+concept SerialBackend = requires(B b, const char *path, int handle, std::span<const std::byte> bytes) {
+  { b.openDevice(path) } -> std::same_as<int>; // handle, or -1
+  { b.applyLineSettings(handle) } -> std::same_as<bool>;
+  { b.setQueues(handle) } -> std::same_as<bool>;
+  { b.setTimeouts(handle) } -> std::same_as<bool>;
+  { b.raiseDtr(handle) } -> std::same_as<bool>;
+  { b.lowerDtr(handle) } -> std::same_as<bool>;
+  { b.writeAll(handle, bytes) } -> std::same_as<bool>; // every byte, before the write time-out
+  { b.closeDevice(handle) } -> std::same_as<bool>;
+};
+
+} // namespace ptz
+#endif

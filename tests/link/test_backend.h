@@ -1,0 +1,38 @@
+#pragma once
+// A serial backend that records every step and fails the one it is told to.
+
+#include "serial_backend.h"
+
+#include <QString>
+#include <QStringList>
+
+struct TestBackend {
+  QString failStep; // "open", "line", "queues", "timeouts", "dtr+", "dtr-", "write" or "close"
+  QStringList calls;
+  QString openedPath;
+  int held = 0; // devices open right now
+  int nextHandle = 3;
+
+  bool step(const QString &name) {
+    calls << name;
+    return name != failStep;
+  }
+
+  int openDevice(const char *path) {
+    openedPath = QString::fromLocal8Bit(path);
+    if (!step("open")) return -1;
+    ++held;
+    return nextHandle++;
+  }
+  bool applyLineSettings(int) { return step("line"); }
+  bool setQueues(int) { return step("queues"); }
+  bool setTimeouts(int) { return step("timeouts"); }
+  bool raiseDtr(int) { return step("dtr+"); }
+  bool lowerDtr(int) { return step("dtr-"); }
+  bool writeAll(int, std::span<const std::byte>) { return step("write"); }
+  bool closeDevice(int) {
+    --held; // a failed close still gives the descriptor up
+    return step("close");
+  }
+};
+static_assert(ptz::SerialBackend<TestBackend>);

@@ -1,0 +1,145 @@
+// The open, send and close algorithm over a backend that fails on demand.
+
+#include "device_name.h"
+#include "port_link.h"
+#include "test_backend.h"
+
+#include <QtTest>
+
+#include <cstdlib>
+
+using Link = ptz::PortLink<TestBackend>;
+
+class PortLinkTest : public QObject {
+  Q_OBJECT
+
+private slots:
+  void init() {
+    for (int n = 1; n <= 4; ++n) qunsetenv(qPrintable(QStringLiteral("PTZPORT_COM%1").arg(n)));
+  }
+
+  void deviceName_data() {
+    QTest::addColumn<uint>("port");
+    QTest::addColumn<QByteArray>("variable");
+    QTest::addColumn<QString>("path");
+    QTest::newRow("1 unset") << 1u << QByteArray() << "/dev/ttyS0";
+    QTest::newRow("4 unset") << 4u << QByteArray() << "/dev/ttyS3";
+    QTest::newRow("2 named") << 2u << QByteArray("/dev/serial/by-id/usb-x") << "/dev/serial/by-id/usb-x";
+    QTest::newRow("3 empty") << 3u << QByteArray("") << "/dev/ttyS2";
+  }
+  void deviceName() {
+    QFETCH(uint, port);
+    QFETCH(QByteArray, variable);
+    QFETCH(QString, path);
+    if (!variable.isNull()) qputenv(qPrintable(QStringLiteral("PTZPORT_COM%1").arg(port)), variable);
+    QCOMPARE(QString::fromLocal8Bit(ptz::DeviceName(port).path()), path);
+  }
+
+  void openFailsAtStep_data() {
+    QTest::addColumn<uint>("port");
+    QTest::addColumn<QString>("failStep");
+    QTest::addColumn<int>("result");
+    QTest::addColumn<int>("held");
+    QTest::addColumn<QString>("calls");
+    const QString all = "open line queues timeouts dtr+ dtr-";
+    QTest::newRow("port 0") << 0u << "" << -1 << 0 << "";
+    QTest::newRow("port 5") << 5u << "" << -1 << 0 << "";
+    QTest::newRow("device missing or held") << 1u << "open" << -1 << 0 << "open";
+    QTest::newRow("line settings") << 1u << "line" << -1 << 1 << "open line";
+    QTest::newRow("queues") << 2u << "queues" << -1 << 1 << "open line queues";
+    QTest::newRow("time-outs are ignored") << 3u << "timeouts" << 0 << 1 << all;
+    QTest::newRow("raising DTR, no lowering tried") << 4u << "dtr+" << -1 << 1 << "open line queues timeouts dtr+";
+    QTest::newRow("lowering DTR") << 1u << "dtr-" << -1 << 1 << all;
+    QTest::newRow("success") << 4u << "" << 0 << 1 << all;
+  }
+  void openFailsAtStep() {
+    QFETCH(uint, port);
+    QFETCH(QString, failStep);
+    QFETCH(int, result);
+    QFETCH(int, held);
+    QFETCH(QString, calls);
+    Link link;
+    link.backend().failStep = failStep;
+    QCOMPARE(link.open(port), result);
+    QCOMPARE(link.backend().held, held);
+    QCOMPARE(link.backend().calls.join(' '), calls);
+    if (!calls.isEmpty()) QCOMPARE(link.backend().openedPath, QStringLiteral("/dev/ttyS%1").arg(port - 1));
+  }
+
+  // A port whose set-up failed after the device opened is still held: sends
+  // reach it and close releases it.
+  void portHeldAfterLateFailureIsUsedAndClosed() {
+    Link link;
+    link.backend().failStep = "line";
+    QCOMPARE(link.open(1), -1);
+    const char frame[18] = {};
+    QCOMPARE(link.send(frame, sizeof frame), 0);
+    QCOMPARE(link.close(), 0);
+    QCOMPARE(link.backend().held, 0);
+  }
+
+  void sendAndCloseWithoutPort_data() {
+    QTest::addColumn<QString>("before"); // what happened first
+    QTest::newRow("before any open") << "";
+    QTest::newRow("after a failed open") << "failed open";
+    QTest::newRow("after close") << "close";
+  }
+  void sendAndCloseWithoutPort() {
+    QFETCH(QString, before);
+    Link link;
+    if (before == "failed open") {
+      link.backend().failStep = "open";
+      QCOMPARE(link.open(1), -1);
+    } else if (before == "close") {
+      QCOMPARE(link.open(1), 0);
+      QCOMPARE(link.close(), 0);
+    }
+    link.backend().calls.clear();
+    const char frame[18] = {};
+    QCOMPARE(link.send(frame, sizeof frame), -1);
+    QCOMPARE(link.send(frame, 0), 0);
+    QCOMPARE(link.close(), -1);
+    QVERIFY2(link.backend().calls.isEmpty(), qPrintable(link.backend().calls.join(' ')));
+  }
+
+  void sendReportsWhetherEveryByteWent() {
+    Link link;
+    QCOMPARE(link.open(1), 0);
+    const char frame[18] = {};
+    QCOMPARE(link.send(frame, sizeof frame), 0);
+    link.backend().failStep = "write";
+    QCOMPARE(link.send(frame, sizeof frame), -1);
+    QCOMPARE(link.send(nullptr, 18), -1);
+  }
+
+  void secondOpenClosesTheFirst() {
+    Link link;
+    QCOMPARE(link.open(1), 0);
+    link.backend().calls.clear();
+    QCOMPARE(link.open(2), 0);
+    QCOMPARE(link.backend().calls.first(), QStringLiteral("close"));
+    QCOMPARE(link.backend().held, 1);
+    QCOMPARE(link.backend().openedPath, QStringLiteral("/dev/ttyS1"));
+  }
+
+  void openOutOfRangeKeepsTheOpenPort() {
+    Link link;
+    QCOMPARE(link.open(1), 0);
+    QCOMPARE(link.open(0), -1);
+    QVERIFY(link.isOpen());
+    QCOMPARE(link.backend().held, 1);
+  }
+
+  void failedCloseStillForgetsTheHandle() {
+    Link link;
+    QCOMPARE(link.open(1), 0);
+    link.backend().failStep = "close";
+    QCOMPARE(link.close(), -1);
+    QVERIFY(!link.isOpen());
+    const char frame[18] = {};
+    QCOMPARE(link.send(frame, sizeof frame), -1);
+  }
+};
+
+QTEST_GUILESS_MAIN(PortLinkTest)
+#include "tst_port_link.moc"

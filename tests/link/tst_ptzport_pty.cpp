@@ -1,0 +1,175 @@
+// libptzport on a real pseudo-terminal: what reaches the line, the line
+// settings, exclusive use and a line that stops draining.
+
+#include "ptzport.h"
+#include "pty_pair.h"
+
+#include <QDir>
+#include <QtTest>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace {
+
+int openDescriptorCount() { return static_cast<int>(QDir("/proc/self/fd").entryList(QDir::Files | QDir::System).size()); }
+
+// Another process that opens `path` and holds an exclusive flock on it until
+// release() or the end of the object.
+class LockHolder {
+public:
+  explicit LockHolder(const QByteArray &path) {
+    int ready[2];
+    if (::pipe(ready) != 0 || ::pipe(release_) != 0) return;
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      ::close(release_[1]); // so that the parent closing its end reads as the end
+      const int fd = ::open(path.constData(), O_RDONLY | O_NOCTTY | O_NONBLOCK);
+      const char ok = (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0) ? 'y' : 'n';
+      (void)!::write(ready[1], &ok, 1);
+      char wait;
+      (void)!::read(release_[0], &wait, 1); // until the parent closes its end
+      ::_exit(0);
+    }
+    ::close(ready[1]);
+    ::close(release_[0]);
+    char ok = 'n';
+    locked_ = ::read(ready[0], &ok, 1) == 1 && ok == 'y';
+    ::close(ready[0]);
+  }
+  ~LockHolder() {
+    ::close(release_[1]);
+    if (pid_ > 0) ::waitpid(pid_, nullptr, 0);
+  }
+  bool locked() const { return locked_; }
+
+private:
+  pid_t pid_ = -1;
+  int release_[2] = {-1, -1};
+  bool locked_ = false;
+};
+
+// Whether another process can take the lock on `path` right now.
+bool anotherProcessCanLock(const QByteArray &path) {
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    const int fd = ::open(path.constData(), O_RDONLY | O_NOCTTY | O_NONBLOCK);
+    ::_exit(fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0 ? 0 : 1);
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+} // namespace
+
+class PtzportPtyTest : public QObject {
+  Q_OBJECT
+
+  std::unique_ptr<PtyPair> line;
+
+private slots:
+  void init() {
+    line = std::make_unique<PtyPair>();
+    QVERIFY(line->isValid());
+    qputenv("PTZPORT_COM1", line->slavePath().toLocal8Bit());
+  }
+  void cleanup() {
+    ptzportClose();
+    line.reset();
+  }
+
+  void frameArrivesUnchanged() {
+    QCOMPARE(ptzportOpen(1), 0);
+    const QByteArray frame = QByteArray::fromHex("02414430350A0D11137FFF3A39303231FF03");
+    QCOMPARE(frame.size(), 18);
+    QCOMPARE(ptzportSend(frame.constData(), static_cast<uint32_t>(frame.size())), 0);
+    QCOMPARE(line->read(18).toHex(' '), frame.toHex(' '));
+    QCOMPARE(line->readAvailable(), QByteArray()); // nothing added, no line end
+  }
+
+  void lineSettingsAre19200RawWithoutFlowControl() {
+    QCOMPARE(ptzportOpen(1), 0);
+    termios t{};
+    QCOMPARE(::tcgetattr(line->masterFd(), &t), 0); // on Linux, the slave's settings
+    QCOMPARE(::cfgetospeed(&t), speed_t(B19200));
+    QCOMPARE(::cfgetispeed(&t), speed_t(B19200));
+    QCOMPARE(t.c_cflag & CSIZE, tcflag_t(CS8));
+    QCOMPARE(t.c_cflag & (PARENB | CSTOPB | CRTSCTS), tcflag_t(0));
+    QVERIFY(t.c_cflag & CLOCAL);
+    QCOMPARE(t.c_iflag & (IXON | IXOFF | IXANY | ICRNL | INLCR | IGNCR | ISTRIP), tcflag_t(0));
+    QCOMPARE(t.c_oflag & OPOST, tcflag_t(0));
+    QCOMPARE(t.c_lflag & (ICANON | ECHO | ISIG | IEXTEN), tcflag_t(0));
+  }
+
+  void openHoldsTheDeviceExclusively() {
+    const QByteArray path = line->slavePath().toLocal8Bit();
+    QVERIFY(anotherProcessCanLock(path));
+    QCOMPARE(ptzportOpen(1), 0);
+    QVERIFY(!anotherProcessCanLock(path));
+    QCOMPARE(ptzportClose(), 0);
+    QVERIFY(anotherProcessCanLock(path));
+  }
+
+  void deviceHeldByAnotherProcessFails() {
+    LockHolder holder(line->slavePath().toLocal8Bit());
+    QVERIFY(holder.locked());
+    const int before = openDescriptorCount();
+    QCOMPARE(ptzportOpen(1), -1);
+    QCOMPARE(openDescriptorCount(), before);
+    const char frame[18] = {};
+    QCOMPARE(ptzportSend(frame, sizeof frame), -1);
+  }
+
+  void portsOutsideOneToFourOpenNothing_data() {
+    QTest::addColumn<uint>("port");
+    QTest::newRow("0") << 0u;
+    QTest::newRow("5") << 5u;
+    QTest::newRow("huge") << 0xFFFFFFFFu;
+  }
+  void portsOutsideOneToFourOpenNothing() {
+    QFETCH(uint, port);
+    const int before = openDescriptorCount();
+    QCOMPARE(ptzportOpen(port), -1);
+    QCOMPARE(openDescriptorCount(), before);
+  }
+
+  void missingDeviceFails() {
+    qputenv("PTZPORT_COM1", "/nonexistent/ttyUSB9");
+    QCOMPARE(ptzportOpen(1), -1);
+  }
+
+  // The kernel buffer fills up when nobody reads the master; every send
+  // returns within its time-out and the first one that cannot finish reports
+  // failure. The loop bound only guards against a hang.
+  void lineNobodyReadsFailsInsteadOfHanging() {
+    QCOMPARE(ptzportOpen(1), 0);
+    const char frame[18] = {2, 'A', 'D', '0', '0', ';', 'G', 'C', '7', ':', '9', '0', '2', '8', '1', '0', '0', 3};
+    int sent = 0;
+    while (sent < 100000 && ptzportSend(frame, sizeof frame) == 0) ++sent;
+    QVERIFY2(sent > 0 && sent < 100000, qPrintable(QString::number(sent)));
+  }
+
+  void sendFailsOnceTheLineIsGone() {
+    QCOMPARE(ptzportOpen(1), 0);
+    line->closeMaster();
+    const char frame[18] = {};
+    QCOMPARE(ptzportSend(frame, sizeof frame), -1);
+    QCOMPARE(ptzportClose(), 0);
+  }
+
+  void sendAfterCloseFails() {
+    QCOMPARE(ptzportOpen(1), 0);
+    QCOMPARE(ptzportClose(), 0);
+    const char frame[18] = {};
+    QCOMPARE(ptzportSend(frame, sizeof frame), -1);
+    QCOMPARE(ptzportClose(), -1);
+  }
+};
+
+QTEST_GUILESS_MAIN(PtzportPtyTest)
+#include "tst_ptzport_pty.moc"
