@@ -1,0 +1,177 @@
+#include "uZodo.h"
+
+#include "arrow_glyph.h"
+#include "client_area.h"
+#include "control_table.h"
+#include "window_icon.h"
+
+#include <QEvent>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kTitle = QStringLiteral("Управление поворотным устройством");
+const QColor kNavy(0, 0, 128);
+constexpr QPoint kStartPosition{345, 20};
+constexpr int kWindowFontHeight = 11;
+
+// "MS Sans Serif" where it exists; a sans font with Cyrillic glyphs elsewhere.
+QFont panelFont(int pixelHeight) {
+  QFont font;
+  font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("DejaVu Sans")});
+  font.setStyleHint(QFont::SansSerif);
+  font.setPixelSize(pixelHeight);
+  font.setBold(true);
+  return font;
+}
+
+QLabel *makeLabel(const ControlRow &row, QWidget *parent, const QColor &colour) {
+  auto *label = new QLabel(QString::fromUtf8(row.caption), parent);
+  label->setTextFormat(Qt::PlainText);
+  label->setAlignment(row.centred ? Qt::AlignHCenter | Qt::AlignTop : Qt::AlignLeft | Qt::AlignTop);
+  label->setAttribute(Qt::WA_NoMousePropagation); // a press on a label does nothing
+  QPalette palette = label->palette();
+  palette.setColor(QPalette::WindowText, colour);
+  label->setPalette(palette);
+  return label;
+}
+
+QGroupBox *makeGroup(const ControlRow &row, QWidget *parent) {
+  auto *box = new QGroupBox(QString::fromUtf8(row.caption), parent);
+  box->setAttribute(Qt::WA_NoMousePropagation); // nor one on a group box's empty area
+  return box;
+}
+
+SpeedButton *makeButton(const ControlRow &row, QWidget *parent, const QColor &colour) {
+  auto *button = new SpeedButton(parent);
+  button->Tag = row.tag;
+  button->setTwoState(row.groupIndex != 0);
+  button->setFlat(row.flat);
+  button->setCaption(QString::fromUtf8(row.caption));
+  button->setCaptionColour(colour);
+  button->setCaptionTop(row.captionTop);
+  if (row.arrow) button->setGlyph(arrowGlyph(row.glyphSize, *row.arrow));
+  return button;
+}
+
+} // namespace
+
+TfmZodo::TfmZodo(QWidget *parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint) {
+  setWindowTitle(kTitle);
+  setWindowIcon(panelIcon());
+  setFont(panelFont(kWindowFontHeight));
+  setBackgroundRole(QPalette::Button);
+  setAutoFillBackground(true);
+  setFocusPolicy(Qt::NoFocus);
+  move(kStartPosition);
+  resize(kFullSize); // as designed; FormCreate sets the compact size
+
+  auto *scroll = new QScrollArea(this);
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setFocusPolicy(Qt::NoFocus);
+  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  scroll->verticalScrollBar()->setFocusPolicy(Qt::NoFocus);
+  scroll->setWidgetResizable(true);
+  scroll->viewport()->setBackgroundRole(QPalette::Button);
+  clientArea_ = new ClientArea;
+  scroll->setWidget(clientArea_);
+  auto *layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(scroll);
+
+  buildControls();
+  tmSend = new Timer(2500, false, this);
+  tmDelay = new Timer(1, true, this);
+  bindEvents();
+  FormCreate();
+}
+
+TfmZodo::~TfmZodo() { FormDestroy(); }
+
+void TfmZodo::buildControls() {
+  for (const ControlRow &row : controlTable()) {
+    QWidget *parent = row.parent ? static_cast<QWidget *>(this->*row.parent) : clientArea_;
+    const QColor colour = row.navy ? kNavy : palette().color(QPalette::WindowText);
+    QWidget *control = std::visit(
+        [&](auto member) -> QWidget * {
+          using Control = std::remove_pointer_t<std::remove_reference_t<decltype(this->*member)>>;
+          Control *made = nullptr;
+          if constexpr (std::is_same_v<Control, QLabel>) made = makeLabel(row, parent, colour);
+          if constexpr (std::is_same_v<Control, QGroupBox>) made = makeGroup(row, parent);
+          if constexpr (std::is_same_v<Control, SpeedButton>) made = makeButton(row, parent, colour);
+          if constexpr (std::is_same_v<Control, Selector>) made = new Selector(parent);
+          if constexpr (std::is_same_v<Control, TrackBar>)
+            made = new TrackBar(row.maximum, row.pageSize, row.position, parent);
+          this->*member = made;
+          return made;
+        },
+        row.member);
+    control->setObjectName(QString::fromLatin1(row.name));
+    control->setGeometry(row.place);
+    if (row.fontHeight != kWindowFontHeight) control->setFont(panelFont(row.fontHeight));
+    control->setVisible(row.shown);
+  }
+  // Only the selectors and the track bars take the keyboard focus, in this order.
+  setTabOrder(cbChannel, cbPreset);
+  setTabOrder(cbPreset, tbPan);
+  setTabOrder(tbPan, tbTilt);
+  setTabOrder(tbTilt, tbZoom);
+  setTabOrder(tbZoom, tbFocus);
+}
+
+void TfmZodo::bindEvents() {
+  for (const ControlRow &row : controlTable()) {
+    if (auto *button = qobject_cast<SpeedButton *>(findChild<QWidget *>(QString::fromLatin1(row.name)))) {
+      if (auto handler = row.onMouseDown)
+        connect(button, &SpeedButton::mouseDown, this, [this, handler](QObject *s, Qt::MouseButton b) { (this->*handler)(s, b); });
+      if (auto handler = row.onMouseUp)
+        connect(button, &SpeedButton::mouseUp, this, [this, handler](QObject *s, Qt::MouseButton b) { (this->*handler)(s, b); });
+      if (auto handler = row.onClick)
+        connect(button, &SpeedButton::clicked, this, [this, handler](QObject *s) { (this->*handler)(s); });
+    }
+    if (auto handler = row.onChange) {
+      QWidget *control = findChild<QWidget *>(QString::fromLatin1(row.name));
+      if (auto *selector = qobject_cast<Selector *>(control))
+        connect(selector, &Selector::changed, this, [this, handler](QObject *s) { (this->*handler)(s); });
+      if (auto *bar = qobject_cast<TrackBar *>(control))
+        connect(bar, &TrackBar::valueChanged, this, [this, handler, bar] { (this->*handler)(bar); });
+    }
+  }
+  // The bare window surface acts as a focus button with the window's tag.
+  connect(clientArea_, &ClientArea::mouseDown, this, [this](Qt::MouseButton b) { sbFocusMouseDown(this, b); });
+  connect(clientArea_, &ClientArea::mouseUp, this, [this](Qt::MouseButton b) { sbFocusMouseUp(this, b); });
+  connect(tmSend, &Timer::timeout, this, &TfmZodo::tmSendTimer);
+  connect(tmDelay, &Timer::timeout, this, &TfmZodo::tmDelayTimer);
+}
+
+QSize TfmZodo::outerSize() const { return frameGeometry().size(); }
+
+QSize TfmZodo::frameExtent() const { return frameGeometry().size() - size(); }
+
+void TfmZodo::setOuterSize(QSize size) {
+  requestedOuterSize_ = size;
+  frameAtRequest_ = frameExtent();
+  resize(size - frameAtRequest_);
+}
+
+bool TfmZodo::event(QEvent *event) {
+  // The frame is known only once the window system has decorated the window:
+  // apply the outer size again then, unless the window was resized since.
+  if ((event->type() == QEvent::Move || event->type() == QEvent::Resize) && requestedOuterSize_.isValid() &&
+      frameExtent() != frameAtRequest_ && size() == requestedOuterSize_ - frameAtRequest_)
+    setOuterSize(requestedOuterSize_);
+  return QWidget::event(event);
+}
+
+void TfmZodo::showEvent(QShowEvent *event) {
+  if (!shownOnce_) {
+    shownOnce_ = true;
+    FormShow();
+  }
+  QWidget::showEvent(event);
+}

@@ -1,0 +1,161 @@
+#pragma once
+// TfmZodo: the panel's one window. Every control is a member named as in the
+// window description; every event handler is a method of the same name.
+
+#include "selector.h"
+#include "speed_button.h"
+#include "timer.h"
+#include "track_bar.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QWidget>
+
+class ClientArea;
+
+class TfmZodo : public QWidget {
+  Q_OBJECT
+  Q_PROPERTY(int Tag MEMBER Tag)
+
+public:
+  explicit TfmZodo(QWidget *parent = nullptr);
+  ~TfmZodo() override;
+
+  static constexpr QSize kCompactSize{312, 236};
+  static constexpr QSize kSpeedSize{536, 236};
+  static constexpr QSize kFullSize{536, 648};
+
+  // Outer size, frame and caption bar included where the window system has them.
+  QSize outerSize() const;
+  void setOuterSize(QSize size);
+
+  int Tag = 0;
+
+  // Top row.
+  QLabel *lbInd = nullptr;
+  Selector *cbChannel = nullptr;
+  SpeedButton *sbMore = nullptr, *sbMoreAll = nullptr;
+  // Direction pad.
+  SpeedButton *sbLu = nullptr, *sbUp = nullptr, *sbRu = nullptr, *sbLt = nullptr, *sbRt = nullptr,
+              *sbLd = nullptr, *sbDn = nullptr, *sbRd = nullptr, *sbAuto = nullptr;
+  // Focus, zoom and lens switches.
+  QLabel *Label2 = nullptr, *Label3 = nullptr;
+  SpeedButton *sbFocusUp = nullptr, *sbFocusDn = nullptr, *sbZumUp = nullptr, *sbZumDn = nullptr;
+  SpeedButton *sbIris = nullptr, *sbAGC = nullptr;
+  // Speed group.
+  QGroupBox *gbSpeed = nullptr;
+  QLabel *lbPan = nullptr, *lbTilt = nullptr, *lbZoom = nullptr, *lbFocus = nullptr;
+  TrackBar *tbPan = nullptr, *tbTilt = nullptr, *tbZoom = nullptr, *tbFocus = nullptr;
+  // Presets.
+  QGroupBox *gbPreset = nullptr;
+  Selector *cbPreset = nullptr;
+  SpeedButton *sbPresetCall = nullptr, *sbPresetStore = nullptr;
+  // Auto-pan.
+  QGroupBox *gbAutoPan = nullptr;
+  QLabel *lbAutoPanSpeed = nullptr;
+  SpeedButton *sbAutoPanSpeedInc = nullptr, *sbAutoPanSpeedDec = nullptr, *sbAutoPanSpeedStart = nullptr,
+              *AutoPanSpeedStop = nullptr, *sbAutoPanModeOff = nullptr, *sbAutoPanSeqOn = nullptr,
+              *sbAutoPanSortOn = nullptr, *sbAutoPanSweep = nullptr;
+  // Function switches and single-shot buttons.
+  SpeedButton *sbEndLess = nullptr, *sbDigitalFlip = nullptr, *sbProportional = nullptr, *sbSuperDII = nullptr,
+              *sbCameraID = nullptr, *sbELZoom = nullptr, *sbCleaning = nullptr;
+  SpeedButton *sbRefresh = nullptr, *sb180deg = nullptr, *sbHomePosition = nullptr, *sb1 = nullptr, *sb2 = nullptr,
+              *sb3 = nullptr;
+  // LL phase, AF, BW/Color, Patrol.
+  QGroupBox *gbLLPhase = nullptr, *gbAF = nullptr, *gbBW = nullptr, *gbPatrol = nullptr;
+  SpeedButton *sbLLPhaseInc = nullptr, *sbLLPhaseDec = nullptr;
+  SpeedButton *sbAFStart = nullptr, *sbAFStopOn = nullptr, *sbAFStopOff = nullptr;
+  SpeedButton *sbBW = nullptr, *sbBWAuto = nullptr;
+  SpeedButton *sbPatrolPlay = nullptr, *sbPatrolStop = nullptr, *sbPatrolLearn = nullptr;
+  // Inert groups.
+  QGroupBox *gbShutter = nullptr, *gbSensUp = nullptr, *gbSensUpAuto = nullptr, *gbAreaTitle = nullptr;
+  SpeedButton *sbShutterInc = nullptr, *sbShutterDec = nullptr, *sbShutterOn = nullptr, *sbShutterOff = nullptr;
+  SpeedButton *sbSensUpInc = nullptr, *sbSensUpDec = nullptr, *sbSensUpOn = nullptr, *sbSensUpOff = nullptr;
+  SpeedButton *sbSensUpAutoInc = nullptr, *sbSensUpAutoDec = nullptr, *sbSensUpAutoOn = nullptr,
+              *SensUpAutoOff = nullptr;
+  SpeedButton *sbAreaTitleOn = nullptr, *sbAreaTitleOff = nullptr, *sbAreaTitleAuto = nullptr;
+  // Timers.
+  Timer *tmSend = nullptr;
+  Timer *tmDelay = nullptr;
+
+  // Life of the window.
+  void FormCreate();
+  void FormShow();
+  void FormDestroy();
+
+  // Held commands: press and release.
+  void sbPtzMouseDown(QObject *Sender, Qt::MouseButton Button);
+  void sbPtzMouseUp(QObject *Sender, Qt::MouseButton Button);
+  void sbZoomMouseDown(QObject *Sender, Qt::MouseButton Button);
+  void sbZoomMouseUp(QObject *Sender, Qt::MouseButton Button);
+  void sbFocusMouseDown(QObject *Sender, Qt::MouseButton Button);
+  void sbFocusMouseUp(QObject *Sender, Qt::MouseButton Button);
+  void sbAutoPanSpeedMouseDown(QObject *Sender, Qt::MouseButton Button);
+  void sbAutoPanSpeedMouseUp(QObject *Sender, Qt::MouseButton Button);
+  void sbLLPhaseMouseDown(QObject *Sender, Qt::MouseButton Button);
+  void sbLLPhaseMouseUp(QObject *Sender, Qt::MouseButton Button);
+
+  // Switches.
+  void sbAutoClick(QObject *Sender);
+  void sbIrisClick(QObject *Sender);
+  void sbAGCClick(QObject *Sender);
+  void sbEndLessClick(QObject *Sender);
+  void sbDigitalFlipClick(QObject *Sender);
+  void sbProportionalClick(QObject *Sender);
+  void sbSuperDIIClick(QObject *Sender);
+  void sbCameraIDClick(QObject *Sender);
+  void sbELZoomClick(QObject *Sender);
+  void sbCleaningClick(QObject *Sender);
+  void sbBWClick(QObject *Sender);
+  void sbBWAutoClick(QObject *Sender);
+
+  // Single commands.
+  void sbPresetCallClick(QObject *Sender);
+  void sbPresetStoreClick(QObject *Sender);
+  void sbAutoPanSpeedStartClick(QObject *Sender);
+  void AutoPanSpeedStopClick(QObject *Sender);
+  void sbAutoPanModeOffClick(QObject *Sender);
+  void sbAutoPanSeqOnClick(QObject *Sender);
+  void sbAutoPanSortOnClick(QObject *Sender);
+  void sbAutoPanSweepClick(QObject *Sender);
+  void sbPatrolPlayClick(QObject *Sender);
+  void sbPatrolStopClick(QObject *Sender);
+  void sbPatrolLearnClick(QObject *Sender);
+  void sbAFStartClick(QObject *Sender);
+  void sbAFStopOnClick(QObject *Sender);
+  void sbAFStopOffClick(QObject *Sender);
+  void sb180degClick(QObject *Sender);
+  void sb1Click(QObject *Sender);
+  void sb2Click(QObject *Sender);
+  void sb3Click(QObject *Sender);
+  void sbRefreshClick(QObject *Sender);
+  void sbHomePositionClick(QObject *Sender);
+
+  // Layouts, channels, presets, speeds.
+  void sbMoreClick(QObject *Sender);
+  void sbMoreAllClick(QObject *Sender);
+  void cbChannelChange(QObject *Sender);
+  void cbPresetChange(QObject *Sender);
+  void tbPanChange(QObject *Sender);
+  void tbTiltChange(QObject *Sender);
+  void tbZoomChange(QObject *Sender);
+  void tbFocusChange(QObject *Sender);
+
+  // Timers.
+  void tmSendTimer(QObject *Sender);
+  void tmDelayTimer(QObject *Sender);
+
+protected:
+  void showEvent(QShowEvent *event) override;
+  bool event(QEvent *event) override;
+
+private:
+  void buildControls();
+  void bindEvents();
+  QSize frameExtent() const;
+
+  ClientArea *clientArea_ = nullptr;
+  bool shownOnce_ = false;
+  QSize requestedOuterSize_;
+  QSize frameAtRequest_;
+};
