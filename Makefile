@@ -1,7 +1,7 @@
 # The front door: make run, make test, make bench.
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps build build-asan test bench run clean
+.PHONY: all deps build build-asan test bench run screenshots clean
 
 all: build
 
@@ -22,6 +22,9 @@ test: build build-asan
 
 bench: build
 	@build/default/bench/domedesk-bench
+
+screenshots: build
+	build/default/tools/screenshots docs
 
 run: build
 	build/default/panel/domedesk

@@ -45,8 +45,6 @@ void TfmZodo::sb2Click(QObject *) {}
 void TfmZodo::sb3Click(QObject *) {}
 void TfmZodo::sbRefreshClick(QObject *) {}
 void TfmZodo::sbHomePositionClick(QObject *) {}
-void TfmZodo::sbMoreClick(QObject *) {}
-void TfmZodo::sbMoreAllClick(QObject *) {}
 void TfmZodo::cbChannelChange(QObject *) {}
 void TfmZodo::cbPresetChange(QObject *) {}
 void TfmZodo::tbPanChange(QObject *) {}

@@ -24,12 +24,20 @@ public:
   static constexpr QSize kCompactSize{312, 236};
   static constexpr QSize kSpeedSize{536, 236};
   static constexpr QSize kFullSize{536, 648};
+  // Caption colours of a two-state button while it is down and while it is up.
+  static constexpr QColor kToggleDownColour{192, 0, 0};
+  static constexpr QColor kToggleUpColour{0, 0, 128};
 
   // Outer size, frame and caption bar included where the window system has them.
   QSize outerSize() const;
   void setOuterSize(QSize size);
 
   int Tag = 0;
+
+  // The controls that the layout buttons show and hide together: the speed
+  // control set (with sbMoreAll) and the advanced control set.
+  QList<QWidget *> speedControlSet() const;
+  QList<QWidget *> advancedControlSet() const;
 
   // Top row.
   QLabel *lbInd = nullptr;
@@ -150,6 +158,7 @@ protected:
   bool event(QEvent *event) override;
 
 private:
+  static void setToggleColour(SpeedButton *toggle);
   void buildControls();
   void bindEvents();
   QSize frameExtent() const;

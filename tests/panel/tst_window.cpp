@@ -83,6 +83,19 @@ private slots:
     QCOMPARE(shown, kCompactSet);
   }
 
+  // The compact set and the two layout sets name every control once.
+  void layoutSetsPartitionTheControls() {
+    QStringList named = kCompactSet;
+    for (QWidget *w : window->speedControlSet() + window->advancedControlSet()) named << w->objectName();
+    QCOMPARE(window->speedControlSet().size(), 10);
+    QCOMPARE(window->advancedControlSet().size(), 60);
+    QStringList all;
+    for (const ControlRow &r : controlTable()) all << r.name;
+    named.sort();
+    all.sort();
+    QCOMPARE(named, all);
+  }
+
   void windowProperties() {
     const Qt::WindowFlags flags = window->windowFlags();
     QVERIFY(flags & Qt::WindowStaysOnTopHint);

@@ -1,0 +1,5 @@
+#include "uZodo.h"
+
+void TfmZodo::setToggleColour(SpeedButton *toggle) {
+  toggle->setCaptionColour(toggle->isDown() ? kToggleDownColour : kToggleUpColour);
+}
