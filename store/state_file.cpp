@@ -1,0 +1,89 @@
+#include "state_file.h"
+
+#include "text_lines.h"
+
+#include <optional>
+
+namespace store {
+namespace {
+
+constexpr qsizetype kKeyLength = 8;
+
+// One line of the file: its key, and how a channel's value is written and read.
+struct StateLine {
+  const char *key;
+  char (*encode)(const ChannelEntry &);
+  // Applies one value character; a character that is not valid changes nothing.
+  void (*decode)(ChannelEntry &, char);
+};
+
+std::optional<int> hexDigitValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return std::nullopt;
+}
+
+std::optional<int> lensDigitValue(char c) {
+  if (c >= '0' && c <= '3') return c - '0';
+  return std::nullopt;
+}
+
+char flagChar(bool on) { return on ? '1' : '0'; }
+char hexChar(int value) { return "0123456789ABCDEF"[value & 0xF]; }
+char decimalChar(int value) { return static_cast<char>('0' + value); }
+
+// Any character but "0" switches a flag on.
+template <bool ChannelEntry::*Flag>
+constexpr StateLine flagLine(const char *key) {
+  return {key, [](const ChannelEntry &e) { return flagChar(e.*Flag); }, [](ChannelEntry &e, char c) { e.*Flag = c != '0'; }};
+}
+
+template <int ChannelEntry::*Speed, std::optional<int> (*Read)(char), char (*Write)(int)>
+constexpr StateLine speedLine(const char *key) {
+  return {key, [](const ChannelEntry &e) { return Write(e.*Speed); }, [](ChannelEntry &e, char c) {
+            if (const auto value = Read(c)) e.*Speed = *value;
+          }};
+}
+
+constexpr StateLine kLines[] = {
+    flagLine<&ChannelEntry::autoOn>("AUTO  : "),
+    flagLine<&ChannelEntry::irisOn>("IRIS  : "),
+    flagLine<&ChannelEntry::agcOn>("AGC   : "),
+    speedLine<&ChannelEntry::panSpeed, hexDigitValue, hexChar>("PAN   : "),
+    speedLine<&ChannelEntry::tiltSpeed, hexDigitValue, hexChar>("TILT  : "),
+    speedLine<&ChannelEntry::zoomSpeed, lensDigitValue, decimalChar>("ZOOM  : "),
+    speedLine<&ChannelEntry::focusSpeed, lensDigitValue, decimalChar>("FOCUS : "),
+};
+
+} // namespace
+
+void decodeStateFile(const QList<QByteArray> &lines, ChannelTable &table) {
+  for (const QByteArray &line : lines) {
+    const QByteArrayView key = QByteArrayView(line).first(std::min(kKeyLength, line.size()));
+    for (const StateLine &known : kLines) {
+      if (key != QByteArrayView(known.key)) continue;
+      const qsizetype values = std::min<qsizetype>(line.size() - kKeyLength, kChannels);
+      for (int channel = 0; channel < values; ++channel)
+        known.decode(*table.entry(channel), line[kKeyLength + channel]);
+    }
+  }
+}
+
+QByteArray encodeStateFile(const ChannelTable &table) {
+  QByteArray text;
+  for (const StateLine &known : kLines) {
+    text += known.key;
+    for (int channel = 0; channel < kChannels; ++channel) text += known.encode(*table.entry(channel));
+    text += "\r\n";
+  }
+  return text;
+}
+
+void loadStateFile(const QString &path, ChannelTable &table) {
+  table.clearStoredFields();
+  if (const auto lines = readLines(path)) decodeStateFile(*lines, table);
+}
+
+bool saveStateFile(const QString &path, const ChannelTable &table) { return writeWhole(path, encodeStateFile(table)); }
+
+} // namespace store
