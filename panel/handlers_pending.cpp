@@ -1,8 +1,5 @@
 #include "uZodo.h"
 
-void TfmZodo::FormCreate() { setOuterSize(kCompactSize); }
-void TfmZodo::FormShow() {}
-void TfmZodo::FormDestroy() {}
 void TfmZodo::sbPtzMouseDown(QObject *, Qt::MouseButton) {}
 void TfmZodo::sbPtzMouseUp(QObject *, Qt::MouseButton) {}
 void TfmZodo::sbZoomMouseDown(QObject *, Qt::MouseButton) {}
@@ -47,9 +44,5 @@ void TfmZodo::sbRefreshClick(QObject *) {}
 void TfmZodo::sbHomePositionClick(QObject *) {}
 void TfmZodo::cbChannelChange(QObject *) {}
 void TfmZodo::cbPresetChange(QObject *) {}
-void TfmZodo::tbPanChange(QObject *) {}
-void TfmZodo::tbTiltChange(QObject *) {}
-void TfmZodo::tbZoomChange(QObject *) {}
-void TfmZodo::tbFocusChange(QObject *) {}
 void TfmZodo::tmSendTimer(QObject *) {}
 void TfmZodo::tmDelayTimer(QObject *) {}

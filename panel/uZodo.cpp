@@ -82,6 +82,7 @@ TfmZodo::TfmZodo(QWidget *parent)
   scroll->setWidget(clientArea_);
   auto *layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSizeConstraint(QLayout::SetNoConstraint); // the window may shrink to its caption bar
   layout->addWidget(scroll);
 
   buildControls();

@@ -2,6 +2,8 @@
 // TfmZodo: the panel's one window. Every control is a member named as in the
 // window description; every event handler is a method of the same name.
 
+#include "channel_table.h"
+#include "frame.h"
 #include "selector.h"
 #include "speed_button.h"
 #include "timer.h"
@@ -90,6 +92,10 @@ public:
   void FormCreate();
   void FormShow();
   void FormDestroy();
+  void loadData();
+  void saveData();
+
+  const store::ChannelTable &channelTable() const { return channels_; }
 
   // Held commands: press and release.
   void sbPtzMouseDown(QObject *Sender, Qt::MouseButton Button);
@@ -159,10 +165,15 @@ protected:
 
 private:
   static void setToggleColour(SpeedButton *toggle);
+  // The entry of the channel selected in cbChannel; none outside the table.
+  store::ChannelEntry *currentChannel();
+  void collapseToCaptionBar();
   void buildControls();
   void bindEvents();
   QSize frameExtent() const;
 
+  store::ChannelTable channels_;
+  ptz::PendingFrame pendingFrame_;
   ClientArea *clientArea_ = nullptr;
   bool shownOnce_ = false;
   QSize requestedOuterSize_;

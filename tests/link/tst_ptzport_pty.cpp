@@ -2,68 +2,17 @@
 // settings, exclusive use and a line that stops draining.
 
 #include "ptzport.h"
+#include "device_lock.h"
 #include "pty_pair.h"
 
 #include <QDir>
 #include <QtTest>
 
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/file.h>
-#include <sys/wait.h>
 #include <termios.h>
-#include <unistd.h>
 
 namespace {
 
 int openDescriptorCount() { return static_cast<int>(QDir("/proc/self/fd").entryList(QDir::Files | QDir::System).size()); }
-
-// Another process that opens `path` and holds an exclusive flock on it until
-// release() or the end of the object.
-class LockHolder {
-public:
-  explicit LockHolder(const QByteArray &path) {
-    int ready[2];
-    if (::pipe(ready) != 0 || ::pipe(release_) != 0) return;
-    pid_ = ::fork();
-    if (pid_ == 0) {
-      ::close(release_[1]); // so that the parent closing its end reads as the end
-      const int fd = ::open(path.constData(), O_RDONLY | O_NOCTTY | O_NONBLOCK);
-      const char ok = (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0) ? 'y' : 'n';
-      (void)!::write(ready[1], &ok, 1);
-      char wait;
-      (void)!::read(release_[0], &wait, 1); // until the parent closes its end
-      ::_exit(0);
-    }
-    ::close(ready[1]);
-    ::close(release_[0]);
-    char ok = 'n';
-    locked_ = ::read(ready[0], &ok, 1) == 1 && ok == 'y';
-    ::close(ready[0]);
-  }
-  ~LockHolder() {
-    ::close(release_[1]);
-    if (pid_ > 0) ::waitpid(pid_, nullptr, 0);
-  }
-  bool locked() const { return locked_; }
-
-private:
-  pid_t pid_ = -1;
-  int release_[2] = {-1, -1};
-  bool locked_ = false;
-};
-
-// Whether another process can take the lock on `path` right now.
-bool anotherProcessCanLock(const QByteArray &path) {
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    const int fd = ::open(path.constData(), O_RDONLY | O_NOCTTY | O_NONBLOCK);
-    ::_exit(fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0 ? 0 : 1);
-  }
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
 
 } // namespace
 

@@ -1,0 +1,46 @@
+// Start-up and shutdown: the settings files, the port, the state file.
+
+#include "uZodo.h"
+
+#include "ptzport.h"
+#include "settings_files.h"
+#include "state_file.h"
+
+namespace {
+// Settings and state live in the working directory, by bare name.
+const QString kWorkingDirectory = QStringLiteral(".");
+const QString kPortError = QStringLiteral("Ошибка инициализации порта");
+} // namespace
+
+void TfmZodo::FormCreate() {
+  setOuterSize(kCompactSize);
+  const int port = store::readPortSetting(kWorkingDirectory);
+  cbChannel->replaceEntries(store::loadChannelNames(kWorkingDirectory));
+  cbChannel->setItemIndex(0); // not the operator's choice: no channel switch
+  if (ptzportOpen(static_cast<uint32_t>(port)) != 0) {
+    setWindowTitle(kPortError);
+    collapseToCaptionBar();
+  }
+  loadData();
+}
+
+void TfmZodo::FormDestroy() {
+  saveData();
+  ptzportClose();
+}
+
+void TfmZodo::loadData() {
+  store::loadStateFile(store::kStateFileName, channels_);
+  store::loadPresetNames(kWorkingDirectory, channels_);
+}
+
+void TfmZodo::saveData() { store::saveStateFile(store::kStateFileName, channels_); }
+
+void TfmZodo::collapseToCaptionBar() {
+  requestedOuterSize_ = QSize(); // no outer size to restore once the frame is known
+  resize(width(), 0);
+}
+
+// Before the window first becomes visible: the selected channel's settings
+// onto the controls.
+void TfmZodo::FormShow() { cbChannelChange(nullptr); }

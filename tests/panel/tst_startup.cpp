@@ -1,0 +1,124 @@
+// Start-up and shutdown seen from outside: files in the working folder, which
+// device is held, the caption; the real libptzport over pseudo-terminals.
+
+#include "device_lock.h"
+#include "pty_pair.h"
+#include "uZodo.h"
+#include "work_folder.h"
+
+#include <QProcess>
+#include <QtTest>
+
+#include <signal.h>
+
+namespace {
+const QString kTitle = QStringLiteral("Управление поворотным устройством");
+const QString kPortError = QStringLiteral("Ошибка инициализации порта");
+
+bool held(const PtyPair &line) { return !anotherProcessCanLock(line.slavePath().toLocal8Bit()); }
+} // namespace
+
+class StartupTest : public QObject {
+  Q_OBJECT
+
+  std::unique_ptr<WorkFolder> folder;
+  std::unique_ptr<PtyPair> com1, com3;
+
+private slots:
+  void init() {
+    folder = std::make_unique<WorkFolder>();
+    com1 = std::make_unique<PtyPair>();
+    com3 = std::make_unique<PtyPair>();
+    qputenv("PTZPORT_COM1", com1->slavePath().toLocal8Bit());
+    qputenv("PTZPORT_COM3", com3->slavePath().toLocal8Bit());
+  }
+  void cleanup() {
+    com1.reset();
+    com3.reset();
+    folder.reset();
+  }
+
+  void portFile_data() {
+    QTest::addColumn<QByteArray>("content"); // null: no file
+    QTest::addColumn<int>("port");
+    QTest::addColumn<QByteArray>("after");
+    QTest::newRow("3 with more lines") << QByteArray("3\r\nother text\r\n") << 3 << QByteArray("3\r\nother text\r\n");
+    QTest::newRow("3 and a blank") << QByteArray("3 \r\n") << 1 << QByteArray("1\r\n");
+    QTest::newRow("COM3") << QByteArray("COM3\r\n") << 1 << QByteArray("1\r\n");
+    QTest::newRow("0") << QByteArray("0\r\n") << 1 << QByteArray("1\r\n");
+    QTest::newRow("empty") << QByteArray("") << 1 << QByteArray("1\r\n");
+    QTest::newRow("missing") << QByteArray() << 1 << QByteArray("1\r\n");
+  }
+  void portFile() {
+    QFETCH(QByteArray, content);
+    QFETCH(int, port);
+    QFETCH(QByteArray, after);
+    if (!content.isNull()) folder->write("port.ini", content);
+    TfmZodo window;
+    QCOMPARE(folder->read("port.ini"), after);
+    QCOMPARE(held(*com1), port == 1);
+    QCOMPARE(held(*com3), port == 3);
+    QCOMPARE(window.windowTitle(), kTitle);
+    QCOMPARE(window.outerSize(), QSize(312, 236));
+  }
+
+  void portThatCannotBeOpened() {
+    qputenv("PTZPORT_COM1", "/nonexistent/ttyUSB0");
+    {
+      TfmZodo window;
+      window.show();
+      QCOMPARE(window.windowTitle(), kPortError);
+      QCOMPARE(window.height(), 0);
+    }
+    QCOMPARE(folder->read("data.ini").size(), 518);
+  }
+
+  void channelsAndPresets() {
+    folder->write("channel.ini", "Gate\r\n\r\nHall\r\n");
+    folder->write("preset_01ch.ini", "Door\r\nRoad\r\n");
+    folder->write("preset_03ch.ini", "Roof\r\n"); // number 2 is missing
+    TfmZodo window;
+    QCOMPARE(window.cbChannel->count(), 3);
+    QCOMPARE(window.cbChannel->entryText(1), QString());
+    QCOMPARE(window.cbChannel->ItemIndex(), 0);
+    QCOMPARE(window.cbChannel->text(), QStringLiteral("Gate"));
+    QCOMPARE(window.channelTable().entry(0)->presetNames, QStringList({"Door", "Road"}));
+    for (int c = 1; c < 64; ++c) QVERIFY(window.channelTable().entry(c)->presetNames.isEmpty());
+  }
+
+  void stateFileIsReadAndWritten() {
+    folder->write("data.ini", "PAN   : 5F\r\nTILT  : 12\r\n");
+    {
+      TfmZodo window;
+      QCOMPARE(window.channelTable().entry(1)->panSpeed, 15);
+      window.tbPan->setPosition(9); // the selected channel is 0
+      QCOMPARE(window.channelTable().entry(0)->panSpeed, 9);
+      QVERIFY(!folder->read("data.ini").startsWith("AUTO")); // written at the end only
+    }
+    const QByteArray saved = folder->read("data.ini");
+    QCOMPARE(saved.size(), 518);
+    QVERIFY(saved.contains("PAN   : 9F" + QByteArray(62, '0') + "\r\n"));
+    QVERIFY(saved.contains("TILT  : 12" + QByteArray(62, '0') + "\r\n"));
+  }
+
+  // The program itself, ended by SIGTERM as a logout would: it saves data.ini.
+  void terminationSignalSavesTheState() {
+    QProcess panel;
+    panel.setWorkingDirectory(folder->path());
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    panel.setProcessEnvironment(environment);
+    panel.start(DOMEDESK_BINARY, {});
+    QVERIFY(panel.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(held(*com1), 20000); // the window exists and opened its port
+    ::kill(static_cast<pid_t>(panel.processId()), SIGTERM);
+    QVERIFY(panel.waitForFinished(20000));
+    QCOMPARE(panel.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(panel.exitCode(), 0);
+    QCOMPARE(folder->read("data.ini").size(), 518);
+    QVERIFY(!held(*com1));
+  }
+};
+
+QTEST_MAIN(StartupTest)
+#include "tst_startup.moc"
