@@ -2,6 +2,7 @@
 
 #include "arrow_glyph.h"
 #include "client_area.h"
+#include "timer_bridge.h"
 #include "control_table.h"
 #include "window_icon.h"
 
@@ -88,6 +89,7 @@ TfmZodo::TfmZodo(QWidget *parent)
   buildControls();
   tmSend = new Timer(2500, false, this);
   tmDelay = new Timer(1, true, this);
+  createScheduler();
   bindEvents();
   FormCreate();
 }
@@ -127,25 +129,31 @@ void TfmZodo::buildControls() {
 
 void TfmZodo::bindEvents() {
   for (const ControlRow &row : controlTable()) {
-    if (auto *button = qobject_cast<SpeedButton *>(findChild<QWidget *>(QString::fromLatin1(row.name)))) {
-      if (auto handler = row.onMouseDown)
-        connect(button, &SpeedButton::mouseDown, this, [this, handler](QObject *s, Qt::MouseButton b) { (this->*handler)(s, b); });
-      if (auto handler = row.onMouseUp)
-        connect(button, &SpeedButton::mouseUp, this, [this, handler](QObject *s, Qt::MouseButton b) { (this->*handler)(s, b); });
-      if (auto handler = row.onClick)
-        connect(button, &SpeedButton::clicked, this, [this, handler](QObject *s) { (this->*handler)(s); });
+    QWidget *control = findChild<QWidget *>(QString::fromLatin1(row.name));
+    if (auto *button = qobject_cast<SpeedButton *>(control)) {
+      // Held controls: the press starts a hold that its left release ends.
+      if (const MouseHandler press = row.onMouseDown, release = row.onMouseUp; press && release) {
+        connect(button, &SpeedButton::mouseDown, this,
+                [this, press, release](QObject *s, Qt::MouseButton b) { heldPressed(s, b, press, release); });
+        connect(button, &SpeedButton::mouseUp, this,
+                [this, release](QObject *s, Qt::MouseButton b) { heldReleased(s, b, release); });
+      }
+      if (const NotifyHandler click = row.onClick)
+        connect(button, &SpeedButton::clicked, this, [this, click](QObject *s) { (this->*click)(s); });
     }
-    if (auto handler = row.onChange) {
-      QWidget *control = findChild<QWidget *>(QString::fromLatin1(row.name));
+    if (const NotifyHandler change = row.onChange) {
       if (auto *selector = qobject_cast<Selector *>(control))
-        connect(selector, &Selector::changed, this, [this, handler](QObject *s) { (this->*handler)(s); });
+        connect(selector, &Selector::changed, this, [this, change](QObject *s) { (this->*change)(s); });
       if (auto *bar = qobject_cast<TrackBar *>(control))
-        connect(bar, &TrackBar::valueChanged, this, [this, handler, bar] { (this->*handler)(bar); });
+        connect(bar, &TrackBar::valueChanged, this, [this, change, bar] { (this->*change)(bar); });
     }
   }
   // The bare window surface acts as a focus button with the window's tag.
-  connect(clientArea_, &ClientArea::mouseDown, this, [this](Qt::MouseButton b) { sbFocusMouseDown(this, b); });
-  connect(clientArea_, &ClientArea::mouseUp, this, [this](Qt::MouseButton b) { sbFocusMouseUp(this, b); });
+  connect(clientArea_, &ClientArea::mouseDown, this, [this](Qt::MouseButton b) {
+    heldPressed(this, b, &TfmZodo::sbFocusMouseDown, &TfmZodo::sbFocusMouseUp);
+  });
+  connect(clientArea_, &ClientArea::mouseUp, this,
+          [this](Qt::MouseButton b) { heldReleased(this, b, &TfmZodo::sbFocusMouseUp); });
   connect(tmSend, &Timer::timeout, this, &TfmZodo::tmSendTimer);
   connect(tmDelay, &Timer::timeout, this, &TfmZodo::tmDelayTimer);
 }

@@ -3,8 +3,11 @@
 // window description; every event handler is a method of the same name.
 
 #include "channel_table.h"
+#include "commands.h"
+#include "control_table.h"
 #include "frame.h"
 #include "selector.h"
+#include "send_scheduler.h"
 #include "speed_button.h"
 #include "timer.h"
 #include "track_bar.h"
@@ -13,9 +16,13 @@
 #include <QLabel>
 #include <QWidget>
 
-class ClientArea;
+#include <memory>
+#include <optional>
 
-class TfmZodo : public QWidget {
+class ClientArea;
+class TimerBridge;
+
+class TfmZodo : public QWidget, private sched::Line {
   Q_OBJECT
   Q_PROPERTY(int Tag MEMBER Tag)
 
@@ -159,21 +166,68 @@ public:
   void tmSendTimer(QObject *Sender);
   void tmDelayTimer(QObject *Sender);
 
+  // The send scheduler: a request with n repeats, the indicator.
+  void tmSendStart(int n);
+  void stepIndicator();
+
+  // Parts of the pending frame.
+  bool CommandHeader();
+  void CommandPTStop();
+  void CommandZoomStop();
+  void CommandFocusStop();
+  void CommandAutoPan();
+  void CommandPatrol();
+  void CommandAF();
+  void CommandLL();
+  const ptz::PendingFrame &pendingFrame() const { return pendingFrame_; }
+
 protected:
   void showEvent(QShowEvent *event) override;
+  void hideEvent(QHideEvent *event) override;
+  void closeEvent(QCloseEvent *event) override;
+  void changeEvent(QEvent *event) override;
   bool event(QEvent *event) override;
 
 private:
+  // The frame and the line as the scheduler uses them.
+  bool hasCommand() const override;
+  bool writeHeader() override;
+  void send() override;
+  void showIndicator(std::string_view frame) override;
+
+  // Writes a whole command and starts its request; nothing without a command.
+  void sendCommand(std::optional<ptz::CommandField> command, int repeats);
+  // Writes the last character of `function`'s code after a shared prefix.
+  void sendAfterPrefix(ptz::Function function);
+  void switchClicked(SpeedButton *toggle, ptz::Switch which, bool store::ChannelEntry::*flag = nullptr);
+  void moveRelease(Qt::MouseButton Button, void (TfmZodo::*writeStop)());
+  void resendRelease(Qt::MouseButton Button);
+
+  // The held control whose left release has not come yet, and its release handler.
+  struct Hold {
+    QObject *control = nullptr;
+    MouseHandler release = nullptr;
+  };
+  void heldPressed(QObject *control, Qt::MouseButton button, MouseHandler press, MouseHandler release);
+  void heldReleased(QObject *control, Qt::MouseButton button, MouseHandler release);
+  // Runs the release of a hold whose release will not come: the window lost
+  // the mouse. True when it did.
+  bool releaseHold();
+
   static void setToggleColour(SpeedButton *toggle);
   // The entry of the channel selected in cbChannel; none outside the table.
   store::ChannelEntry *currentChannel();
   void collapseToCaptionBar();
   void buildControls();
+  void createScheduler();
   void bindEvents();
   QSize frameExtent() const;
 
   store::ChannelTable channels_;
   ptz::PendingFrame pendingFrame_;
+  std::unique_ptr<TimerBridge> delayBridge_, repeatBridge_;
+  std::unique_ptr<sched::SendScheduler> scheduler_;
+  Hold hold_;
   ClientArea *clientArea_ = nullptr;
   bool shownOnce_ = false;
   QSize requestedOuterSize_;

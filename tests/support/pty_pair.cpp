@@ -44,6 +44,14 @@ QByteArray PtyPair::read(int count, int timeoutMs) {
 
 QByteArray PtyPair::readAvailable(int timeoutMs) { return read(1 << 30, timeoutMs); }
 
+QByteArray PtyPair::readNow() {
+  QByteArray data;
+  char chunk[4096];
+  ssize_t n = 0;
+  while (master_ >= 0 && (n = ::read(master_, chunk, sizeof chunk)) > 0) data.append(chunk, n);
+  return data;
+}
+
 void PtyPair::closeMaster() {
   if (master_ >= 0) ::close(master_);
   master_ = -1;

@@ -20,6 +20,8 @@ public:
   QByteArray read(int count, int timeoutMs = 2000);
   // Whatever arrives within `timeoutMs`.
   QByteArray readAvailable(int timeoutMs = 50);
+  // Whatever is there now, without waiting.
+  QByteArray readNow();
   // Closes the master: writes to the slave then fail with EIO.
   void closeMaster();
 
