@@ -2,6 +2,8 @@
 // compact start, focus and the window's own properties.
 
 #include "client_area.h"
+#include "pty_pair.h"
+#include "work_folder.h"
 #include "control_table.h"
 #include "uZodo.h"
 
@@ -33,15 +35,28 @@ const QStringList kCompactSet = {"lbInd", "cbChannel", "sbMore", "sbLu", "sbUp",
 class WindowTest : public QObject {
   Q_OBJECT
 
+  std::unique_ptr<WorkFolder> folder;
+  std::unique_ptr<PtyPair> line;
   std::unique_ptr<TfmZodo> window;
 
-private slots:
-  void init() {
-    window = std::make_unique<TfmZodo>();
+  void show() {
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
   }
-  void cleanup() { window.reset(); }
+
+private slots:
+  // As created, before it is first shown.
+  void init() {
+    folder = std::make_unique<WorkFolder>();
+    line = std::make_unique<PtyPair>();
+    qputenv("PTZPORT_COM1", line->slavePath().toLocal8Bit());
+    window = std::make_unique<TfmZodo>();
+  }
+  void cleanup() {
+    window.reset();
+    line.reset();
+    folder.reset();
+  }
 
   void controlsMatchTheTable_data() {
     QTest::addColumn<int>("row");
@@ -75,6 +90,7 @@ private slots:
   }
 
   void startsCompactWithTheCompactSetShown() {
+    show();
     QCOMPARE(window->outerSize(), QSize(312, 236));
     QCOMPARE(window->windowTitle(), QStringLiteral("Управление поворотным устройством"));
     QStringList shown;
@@ -123,6 +139,7 @@ private slots:
   }
 
   void tabOrder() {
+    show();
     for (const ControlRow &r : controlTable()) window->findChild<QWidget *>(r.name)->setVisible(true);
     window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(window.get()));
@@ -150,6 +167,7 @@ private slots:
     QFETCH(QString, target);
     QFETCH(QPoint, at);
     QFETCH(int, reported);
+    show();
     window->gbSpeed->setVisible(true);
     auto *area = window->findChild<ClientArea *>();
     QSignalSpy downs(area, &ClientArea::mouseDown);
@@ -167,6 +185,7 @@ private slots:
   void scrollsVerticallyWhenShorter() {
     auto *area = window->findChild<ClientArea *>();
     auto *scroll = window->findChild<QScrollArea *>();
+    show();
     QCOMPARE(area->reach(), 202); // the lowest buttons of the pad
     QVERIFY(!scroll->verticalScrollBar()->isVisible());
     for (const ControlRow &r : controlTable()) window->findChild<QWidget *>(r.name)->setVisible(true);

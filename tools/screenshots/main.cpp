@@ -1,12 +1,13 @@
 // Renders the panel offscreen in its three layouts into PNG files:
 //   screenshots OUTPUT_DIR
-// The panel opens port 1 on a pseudo-terminal made here, so that it shows as
-// it does with a working line.
+// The panel runs in a temporary working folder and opens port 1 on a
+// pseudo-terminal made here, so that it shows as it does with a working line.
 
 #include "uZodo.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QTemporaryDir>
 
 #include <fcntl.h>
 #include <stdlib.h>
@@ -31,7 +32,9 @@ int main(int argc, char *argv[]) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication application(argc, argv);
   if (argc != 2 || !openVirtualLine()) qFatal("usage: screenshots OUTPUT_DIR");
-  const QDir out(QString::fromLocal8Bit(argv[1]));
+  const QDir out(QDir(QString::fromLocal8Bit(argv[1])).absolutePath());
+  const QTemporaryDir work;
+  QDir::setCurrent(work.path());
 
   TfmZodo window;
   window.show();
