@@ -94,7 +94,11 @@ TfmZodo::TfmZodo(QWidget *parent)
   FormCreate();
 }
 
-TfmZodo::~TfmZodo() { FormDestroy(); }
+TfmZodo::~TfmZodo() {
+  FormDestroy();
+  // The controls outlive this part of the window: no handler may run from them now.
+  for (QObject *child : findChildren<QObject *>()) child->disconnect(this);
+}
 
 void TfmZodo::buildControls() {
   for (const ControlRow &row : controlTable()) {
