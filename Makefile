@@ -1,5 +1,6 @@
 # The front door: make run, make test, make bench.
 JOBS ?= $(shell nproc)
+MAKEFLAGS += --no-print-directory
 
 .PHONY: all deps build build-asan test bench run screenshots clean
 
@@ -27,7 +28,7 @@ screenshots: build
 	build/default/tools/screenshots docs
 
 run: build
-	build/default/panel/domedesk
+	@scripts/run-panel
 
 clean:
 	rm -rf build

@@ -1,0 +1,70 @@
+// ptzmon end to end: a virtual line, frames written to it by libptzport, the
+// decoded lines read back; the summary and the link at exit.
+
+#include "ptzport.h"
+
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <signal.h>
+
+class PtzmonTest : public QObject {
+  Q_OBJECT
+
+private slots:
+  void virtualLine() {
+    QTemporaryDir dir;
+    const QString link = dir.filePath("line");
+    QProcess monitor;
+    monitor.start(PTZMON_BINARY, {"--virtual", "--link", link, "--summary"});
+    QVERIFY(monitor.waitForStarted());
+    QVERIFY(monitor.waitForReadyRead(10000));
+    const QString slave = QString::fromLocal8Bit(monitor.readLine()).trimmed();
+    QVERIFY(slave.startsWith("/dev/pts/"));
+    QCOMPARE(QFileInfo(link).symLinkTarget(), slave);
+
+    qputenv("PTZPORT_COM1", link.toLocal8Bit());
+    QCOMPARE(ptzportOpen(1), 0);
+    const QByteArray move("\x02" "AD05;GC7:9028955" "\x03");
+    const QByteArray preset("\x02" "AD12;GC7:9030010" "\x03");
+    QCOMPARE(ptzportSend(move.constData(), 18), 0);
+    QCOMPARE(ptzportSend(preset.left(9).constData(), 9), 0); // split across writes
+    QCOMPARE(ptzportSend(preset.mid(9).constData(), 9), 0);
+    QCOMPARE(ptzportSend("zz", 2), 0);
+    QCOMPARE(ptzportClose(), 0);
+
+    QStringList lines;
+    while (lines.size() < 3 && monitor.waitForReadyRead(10000))
+      while (monitor.canReadLine()) lines << QString::fromLocal8Bit(monitor.readLine()).trimmed();
+    QCOMPARE(lines.size(), 3);
+    QVERIFY2(lines[0].contains("cam 05  move up-left pan 5 tilt 5") && lines[0].endsWith("[28955]"), qPrintable(lines[0]));
+    QVERIFY2(lines[1].contains("cam 12  preset call 16"), qPrintable(lines[1]));
+    QVERIFY2(lines[2].contains("garbage  7A 7A"), qPrintable(lines[2]));
+
+    ::kill(static_cast<pid_t>(monitor.processId()), SIGTERM);
+    QVERIFY(monitor.waitForFinished(10000));
+    QCOMPARE(monitor.exitCode(), 0);
+    const QString summary = QString::fromLocal8Bit(monitor.readAllStandardOutput());
+    QVERIFY2(summary.contains(QRegularExpression("cam 05  move up-left pan 5 tilt 5 +1\n")), qPrintable(summary));
+    QVERIFY2(summary.contains("garbage runs 1"), qPrintable(summary));
+    QVERIFY(!QFileInfo::exists(link) && !QFileInfo(link).isSymLink());
+  }
+
+  void jsonFromStandardInput() {
+    QProcess monitor;
+    monitor.start(PTZMON_BINARY, {"--json", "-"});
+    QVERIFY(monitor.waitForStarted());
+    monitor.write(QByteArray("\x02" "AD00;GC7:90300AE" "\x03" "\x02" "AD0x;GC7:90300AE" "\x03"));
+    monitor.closeWriteChannel();
+    QVERIFY(monitor.waitForFinished(10000));
+    const QList<QByteArray> lines = monitor.readAllStandardOutput().trimmed().split('\n');
+    QCOMPARE(lines.size(), 2);
+    QVERIFY2(lines[0].contains("\"camera\":0,\"command\":\"AGC on\",\"field\":\"300AE\"}"), lines[0].constData());
+    QVERIFY2(lines[1].contains("\"malformed\":\"02 41 44 30 78"), lines[1].constData());
+  }
+};
+
+QTEST_GUILESS_MAIN(PtzmonTest)
+#include "tst_ptzmon.moc"

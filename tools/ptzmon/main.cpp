@@ -1,0 +1,145 @@
+// ptzmon: shows every frame on a camera line, decoded.
+//
+//   ptzmon [--json] [--summary] DEVICE     a serial device (read at 19200 8N1 raw),
+//                                          a file, a pipe, or - for standard input
+//   ptzmon [--json] [--summary] --virtual [--link PATH]
+//                                          a new pseudo-terminal: its slave's path is
+//                                          printed first (and linked from PATH); the
+//                                          panel writes to it, the monitor reads the master
+//
+// Ends at the end of the input, or on SIGINT or SIGTERM.
+
+#include "frame_splitter.h"
+#include "report.h"
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <string>
+#include <sys/signalfd.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace {
+
+struct Options {
+  bool json = false;
+  bool summary = false;
+  bool virtualLine = false;
+  std::string link;
+  std::string device;
+};
+
+int usage() {
+  std::fputs("usage: ptzmon [--json] [--summary] DEVICE|-\n"
+             "       ptzmon [--json] [--summary] --virtual [--link PATH]\n",
+             stderr);
+  return 2;
+}
+
+bool parse(int argc, char **argv, Options &options) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--json") options.json = true;
+    else if (arg == "--summary") options.summary = true;
+    else if (arg == "--virtual") options.virtualLine = true;
+    else if (arg == "--link" && i + 1 < argc) options.link = argv[++i];
+    else if (options.device.empty() && (arg == "-" || arg[0] != '-')) options.device = arg;
+    else return false;
+  }
+  return options.virtualLine != !options.device.empty() && (options.link.empty() || options.virtualLine);
+}
+
+// A terminal is read raw at the line's settings; files and pipes as they are.
+void setLineSettings(int fd) {
+  termios settings{};
+  if (::tcgetattr(fd, &settings) != 0) return;
+  ::cfmakeraw(&settings);
+  settings.c_cflag |= CLOCAL | CREAD;
+  ::cfsetispeed(&settings, B19200);
+  ::cfsetospeed(&settings, B19200);
+  ::tcsetattr(fd, TCSANOW, &settings);
+}
+
+// The master of a new pseudo-terminal; `slave` keeps its slave open so that
+// the master never reads as hung up between two users of the line.
+int openVirtualLine(std::string &slavePath, int &slave) {
+  const int master = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0) return -1;
+  slavePath = ::ptsname(master);
+  slave = ::open(slavePath.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC);
+  setLineSettings(slave);
+  return master;
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+  Options options;
+  if (!parse(argc, argv, options)) return usage();
+
+  // SIGINT and SIGTERM arrive as readable data, so the loop ends in order.
+  sigset_t stops;
+  sigemptyset(&stops);
+  sigaddset(&stops, SIGINT);
+  sigaddset(&stops, SIGTERM);
+  sigprocmask(SIG_BLOCK, &stops, nullptr);
+  const int signals = ::signalfd(-1, &stops, SFD_CLOEXEC);
+
+  int input = -1;
+  int keeper = -1;
+  if (options.virtualLine) {
+    std::string slavePath;
+    input = openVirtualLine(slavePath, keeper);
+    if (input < 0) {
+      std::perror("ptzmon: pseudo-terminal");
+      return 1;
+    }
+    if (!options.link.empty()) {
+      ::unlink(options.link.c_str());
+      if (::symlink(slavePath.c_str(), options.link.c_str()) != 0) {
+        std::perror("ptzmon: --link");
+        return 1;
+      }
+    }
+    std::printf("%s\n", slavePath.c_str());
+  } else {
+    input = options.device == "-" ? STDIN_FILENO : ::open(options.device.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC);
+    if (input < 0) {
+      std::fprintf(stderr, "ptzmon: %s: %s\n", options.device.c_str(), std::strerror(errno));
+      return 1;
+    }
+    if (::isatty(input)) setLineSettings(input);
+  }
+  std::fflush(stdout);
+
+  ptzmon::FrameSplitter splitter;
+  ptzmon::Report report(options.json);
+  const auto start = std::chrono::steady_clock::now();
+  const auto print = [&](const ptzmon::Piece &piece) {
+    const double atMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    std::printf("%s\n", report.line(piece, atMs).c_str());
+    std::fflush(stdout);
+  };
+
+  pollfd watch[2] = {{input, POLLIN, 0}, {signals, POLLIN, 0}};
+  for (;;) {
+    if (::poll(watch, 2, -1) < 0 && errno != EINTR) break;
+    if (watch[1].revents & POLLIN) break;
+    if (!(watch[0].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+    std::uint8_t bytes[4096];
+    const ssize_t n = ::read(input, bytes, sizeof bytes);
+    if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+    if (n <= 0) break; // end of the input, or the line is gone
+    splitter.feed({bytes, static_cast<std::size_t>(n)}, print);
+  }
+  splitter.finish(print);
+  if (options.summary) std::fputs(report.summary().c_str(), stdout);
+  if (!options.link.empty()) ::unlink(options.link.c_str());
+  if (keeper >= 0) ::close(keeper);
+  return 0;
+}
