@@ -1,5 +1,5 @@
 // ptzportSend of one frame on a pseudo-terminal whose master another thread
-// drains, against a bare write(2) of the same 18 bytes.
+// drains, against a bare write(2) of the same 18 bytes to the same line.
 
 #include "latency_stats.h"
 #include "ptzport.h"
@@ -10,7 +10,6 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <poll.h>
-#include <termios.h>
 #include <thread>
 #include <unistd.h>
 
@@ -21,13 +20,14 @@ constexpr unsigned char kFrame[18] = {2, 'A', 'D', '0', '5', ';', 'G', 'C', '7',
 // Reads the master until stopped, so the line never fills up.
 class Drain {
 public:
-  explicit Drain(int master) : thread_([this, master] {
-      char sink[4096];
-      while (!stop_) {
-        pollfd watch{master, POLLIN, 0};
-        if (::poll(&watch, 1, 10) > 0) (void)!::read(master, sink, sizeof sink);
-      }
-    }) {}
+  explicit Drain(int master)
+      : thread_([this, master] {
+          char sink[4096];
+          while (!stop_) {
+            pollfd watch{master, POLLIN, 0};
+            if (::poll(&watch, 1, 10) > 0) (void)!::read(master, sink, sizeof sink);
+          }
+        }) {}
   ~Drain() {
     stop_ = true;
     thread_.join();
@@ -39,41 +39,30 @@ private:
 };
 
 template <class Send>
-void measure(benchmark::State &state, Send send) {
-  std::vector<double> samples;
-  samples.reserve(1 << 16);
-  for (auto _ : state) {
-    const auto start = std::chrono::steady_clock::now();
-    if (!send()) state.SkipWithError("send failed");
-    samples.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
-  }
-  reportLatency(state, std::move(samples));
+double timeUs(Send send, bool &ok) {
+  const auto start = std::chrono::steady_clock::now();
+  ok = send() && ok;
+  return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
 }
 
 } // namespace
 
-static void ptzportSendOneFrame(benchmark::State &state) {
+static void ptzportSendVsWrite(benchmark::State &state) {
   PtyPair line;
   Drain drain(line.masterFd());
   ::setenv("PTZPORT_COM1", line.slavePath().toLocal8Bit().constData(), 1);
-  if (ptzportOpen(1) != 0) {
-    state.SkipWithError("ptzportOpen failed");
-    return;
-  }
-  measure(state, [] { return ptzportSend(kFrame, sizeof kFrame) == 0; });
-  ptzportClose();
-}
-BENCHMARK(ptzportSendOneFrame)->Iterations(20000);
-
-static void bareWriteOneFrame(benchmark::State &state) {
-  PtyPair line;
-  Drain drain(line.masterFd());
+  if (ptzportOpen(1) != 0) return state.SkipWithError("ptzportOpen failed");
+  // The same line, a second descriptor for the bare writes.
   const int fd = ::open(line.slavePath().toLocal8Bit().constData(), O_WRONLY | O_NOCTTY | O_NONBLOCK);
-  termios raw{};
-  ::tcgetattr(fd, &raw);
-  ::cfmakeraw(&raw);
-  ::tcsetattr(fd, TCSANOW, &raw);
-  measure(state, [fd] { return ::write(fd, kFrame, sizeof kFrame) == static_cast<ssize_t>(sizeof kFrame); });
+  std::vector<double> sends, writes;
+  bool ok = true;
+  for (auto _ : state) {
+    sends.push_back(timeUs([] { return ptzportSend(kFrame, sizeof kFrame) == 0; }, ok));
+    writes.push_back(timeUs([fd] { return ::write(fd, kFrame, sizeof kFrame) == 18; }, ok));
+  }
   ::close(fd);
+  ptzportClose();
+  if (!ok) return state.SkipWithError("a write failed");
+  reportAgainstFloor(state, std::move(sends), std::move(writes));
 }
-BENCHMARK(bareWriteOneFrame)->Iterations(20000);
+BENCHMARK(ptzportSendVsWrite)->Iterations(20000)->Unit(benchmark::kMicrosecond);

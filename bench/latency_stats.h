@@ -1,18 +1,27 @@
 #pragma once
-// Per-iteration latency samples reported as benchmark counters (mean, p99).
+// Latency samples reported as benchmark counters: mean, p50, p99, each for the
+// figure and for its floor, and the ratio of the means.
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <numeric>
+#include <string>
 #include <vector>
 
-inline void reportLatency(benchmark::State &state, std::vector<double> samplesUs) {
+inline void reportLatency(benchmark::State &state, const std::string &name, std::vector<double> samplesUs) {
   if (samplesUs.empty()) return;
   std::sort(samplesUs.begin(), samplesUs.end());
-  const double mean = std::accumulate(samplesUs.begin(), samplesUs.end(), 0.0) / static_cast<double>(samplesUs.size());
   const auto at = [&](double q) { return samplesUs[static_cast<std::size_t>(q * static_cast<double>(samplesUs.size() - 1))]; };
-  state.counters["mean_us"] = mean;
-  state.counters["p50_us"] = at(0.50);
-  state.counters["p99_us"] = at(0.99);
+  state.counters[name + "_mean_us"] = std::accumulate(samplesUs.begin(), samplesUs.end(), 0.0) / static_cast<double>(samplesUs.size());
+  state.counters[name + "_p50_us"] = at(0.50);
+  state.counters[name + "_p99_us"] = at(0.99);
+}
+
+// The figure and its floor, measured in the same run.
+inline void reportAgainstFloor(benchmark::State &state, std::vector<double> figureUs, std::vector<double> floorUs) {
+  reportLatency(state, "figure", figureUs);
+  reportLatency(state, "floor", floorUs);
+  if (state.counters.count("floor_mean_us") && state.counters["floor_mean_us"] > 0)
+    state.counters["ratio"] = state.counters["figure_mean_us"] / state.counters["floor_mean_us"];
 }
