@@ -1,8 +1,9 @@
 # The front door: make run, make test, make bench.
 JOBS ?= $(shell nproc)
+FUZZ_SECONDS ?= 60
 MAKEFLAGS += --no-print-directory
 
-.PHONY: all deps build build-asan test bench run screenshots clean
+.PHONY: all deps build build-asan test bench fuzz run screenshots clean
 
 all: build
 
@@ -23,6 +24,11 @@ test: build build-asan
 
 bench: build
 	@build/default/bench/domedesk-bench
+
+fuzz: deps
+	@cmake --preset fuzz >/dev/null
+	@cmake --build --preset fuzz -j $(JOBS)
+	@scripts/run-fuzzers $(FUZZ_SECONDS)
 
 screenshots: build
 	build/default/tools/screenshots docs
