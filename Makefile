@@ -31,7 +31,7 @@ fuzz: deps
 	@scripts/run-fuzzers $(FUZZ_SECONDS)
 
 screenshots: build
-	build/default/tools/screenshots docs
+	build/default/tools/screenshots/screenshots docs
 
 run: build
 	@scripts/run-panel
