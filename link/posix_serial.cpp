@@ -76,7 +76,7 @@ bool PosixSerial::raiseDtr(int fd) { return driveModemLines(fd, TIOCMBIS, TIOCM_
 
 bool PosixSerial::lowerDtr(int fd) { return driveModemLines(fd, TIOCMBIC, TIOCM_DTR); }
 
-bool PosixSerial::writeAll(int fd, std::span<const std::byte> bytes) {
+WriteResult PosixSerial::writeAll(int fd, std::span<const std::byte> bytes) {
   const long long deadline = monotonicNs() + kWriteTimeoutNs;
   while (!bytes.empty()) {
     const ssize_t written = ::write(fd, bytes.data(), bytes.size());
@@ -85,10 +85,11 @@ bool PosixSerial::writeAll(int fd, std::span<const std::byte> bytes) {
       continue;
     }
     if (written < 0 && errno == EINTR) continue;
-    if (written < 0 && errno != EAGAIN && errno != EWOULDBLOCK) return false;
-    if (!waitWritable(fd, deadline)) return false;
+    if (written < 0 && (errno == EIO || errno == ENXIO || errno == ENODEV)) return WriteResult::DeviceGone;
+    if (written < 0 && errno != EAGAIN && errno != EWOULDBLOCK) return WriteResult::Failed;
+    if (!waitWritable(fd, deadline)) return WriteResult::Failed;
   }
-  return true;
+  return WriteResult::Written;
 }
 
 bool PosixSerial::closeDevice(int fd) { return ::close(fd) == 0; }

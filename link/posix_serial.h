@@ -2,6 +2,8 @@
 // The serial backend on POSIX: termios line settings, modem-line ioctls and a
 // non-blocking write bounded by a monotonic deadline.
 
+#include "serial_backend.h"
+
 #include <cstddef>
 #include <span>
 
@@ -21,7 +23,7 @@ public:
   bool setTimeouts(int) { return true; }
   bool raiseDtr(int fd);
   bool lowerDtr(int fd);
-  bool writeAll(int fd, std::span<const std::byte> bytes);
+  WriteResult writeAll(int fd, std::span<const std::byte> bytes);
   bool closeDevice(int fd);
 };
 

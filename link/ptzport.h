@@ -25,7 +25,8 @@ PTZPORT_EXPORT int32_t ptzportOpen(uint32_t port);
 
 // Writes length bytes of buffer; 0 only when every byte was written within the
 // 10 ms write time-out. A length of 0 gives 0. The buffer is read only during
-// the call.
+// the call. After the device was found gone (an adapter unplugged), the next
+// send first reopens the same device, once; a frame is never sent twice.
 PTZPORT_EXPORT int32_t ptzportSend(const void *buffer, uint32_t length);
 
 // Closes the port; -1 when no port is open.

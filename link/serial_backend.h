@@ -6,6 +6,16 @@
 #include <cstddef>
 #include <span>
 
+namespace ptz {
+
+enum class WriteResult {
+  Written,    // every byte, before the write time-out
+  Failed,     // not every byte: time-out or another error
+  DeviceGone, // the device is no longer there (an adapter unplugged)
+};
+
+} // namespace ptz
+
 // Qt 6.4's moc, which reads the tests that include this, cannot parse concepts.
 #ifndef Q_MOC_RUN
 #include <concepts>
@@ -20,7 +30,7 @@ concept SerialBackend = requires(B b, const char *path, int handle, std::span<co
   { b.setTimeouts(handle) } -> std::same_as<bool>;
   { b.raiseDtr(handle) } -> std::same_as<bool>;
   { b.lowerDtr(handle) } -> std::same_as<bool>;
-  { b.writeAll(handle, bytes) } -> std::same_as<bool>; // every byte, before the write time-out
+  { b.writeAll(handle, bytes) } -> std::same_as<WriteResult>;
   { b.closeDevice(handle) } -> std::same_as<bool>;
 };
 

@@ -8,6 +8,7 @@
 
 struct TestBackend {
   QString failStep; // "open", "line", "queues", "timeouts", "dtr+", "dtr-", "write" or "close"
+  bool deviceGone = false; // writes find the device gone
   QStringList calls;
   QString openedPath;
   int held = 0; // devices open right now
@@ -29,7 +30,10 @@ struct TestBackend {
   bool setTimeouts(int) { return step("timeouts"); }
   bool raiseDtr(int) { return step("dtr+"); }
   bool lowerDtr(int) { return step("dtr-"); }
-  bool writeAll(int, std::span<const std::byte>) { return step("write"); }
+  ptz::WriteResult writeAll(int, std::span<const std::byte>) {
+    if (!step("write")) return ptz::WriteResult::Failed;
+    return deviceGone ? ptz::WriteResult::DeviceGone : ptz::WriteResult::Written;
+  }
   bool closeDevice(int) {
     --held; // a failed close still gives the descriptor up
     return step("close");

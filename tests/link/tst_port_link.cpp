@@ -130,6 +130,77 @@ private slots:
     QCOMPARE(link.backend().held, 1);
   }
 
+  // An adapter unplugged and plugged back: the send after the one that found
+  // the device gone reopens it, once, then writes its own frame.
+  void goneDeviceIsReopenedBeforeTheNextWrite() {
+    Link link;
+    QCOMPARE(link.open(2), 0);
+    const char frame[18] = {};
+    link.backend().deviceGone = true;
+    link.backend().calls.clear();
+    QCOMPARE(link.send(frame, sizeof frame), -1);
+    QCOMPARE(link.backend().calls.join(' '), QStringLiteral("write")); // never written again
+    link.backend().deviceGone = false;
+    link.backend().calls.clear();
+    QCOMPARE(link.send(frame, sizeof frame), 0);
+    QCOMPARE(link.backend().calls.join(' '), QStringLiteral("close open line queues timeouts dtr+ dtr- write"));
+    QCOMPARE(link.backend().openedPath, QStringLiteral("/dev/ttyS1"));
+    QCOMPARE(link.backend().held, 1);
+    link.backend().calls.clear();
+    QCOMPARE(link.send(frame, sizeof frame), 0);
+    QCOMPARE(link.backend().calls.join(' '), QStringLiteral("write"));
+  }
+
+  void reopenThatFailsWritesNothingAndIsTriedAgain_data() {
+    QTest::addColumn<QString>("failStep");
+    QTest::addColumn<QString>("calls");
+    QTest::newRow("device still missing") << "open" << "close open";
+    QTest::newRow("settings refused") << "line" << "close open line";
+  }
+  void reopenThatFailsWritesNothingAndIsTriedAgain() {
+    QFETCH(QString, failStep);
+    QFETCH(QString, calls);
+    Link link;
+    QCOMPARE(link.open(1), 0);
+    const char frame[18] = {};
+    link.backend().deviceGone = true;
+    QCOMPARE(link.send(frame, sizeof frame), -1);
+    link.backend().deviceGone = false;
+    link.backend().failStep = failStep;
+    link.backend().calls.clear();
+    QCOMPARE(link.send(frame, sizeof frame), -1);
+    QCOMPARE(link.backend().calls.join(' '), calls);
+    link.backend().failStep.clear();
+    link.backend().calls.clear();
+    QCOMPARE(link.send(frame, sizeof frame), 0);
+    QVERIFY(link.backend().calls.endsWith("write"));
+    QCOMPARE(link.backend().held, 1);
+  }
+
+  void failedWriteOnAPresentDeviceDoesNotReopen() {
+    Link link;
+    QCOMPARE(link.open(1), 0);
+    const char frame[18] = {};
+    link.backend().failStep = "write";
+    QCOMPARE(link.send(frame, sizeof frame), -1);
+    link.backend().failStep.clear();
+    link.backend().calls.clear();
+    QCOMPARE(link.send(frame, sizeof frame), 0);
+    QCOMPARE(link.backend().calls.join(' '), QStringLiteral("write"));
+  }
+
+  void closeAfterTheDeviceWentAway() {
+    Link link;
+    QCOMPARE(link.open(1), 0);
+    const char frame[18] = {};
+    link.backend().deviceGone = true;
+    QCOMPARE(link.send(frame, sizeof frame), -1);
+    QCOMPARE(link.close(), 0);
+    link.backend().calls.clear();
+    QCOMPARE(link.send(frame, sizeof frame), -1);
+    QVERIFY(link.backend().calls.isEmpty());
+  }
+
   void failedCloseStillForgetsTheHandle() {
     Link link;
     QCOMPARE(link.open(1), 0);

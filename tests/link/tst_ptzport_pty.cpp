@@ -6,6 +6,8 @@
 #include "pty_pair.h"
 
 #include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <termios.h>
@@ -108,6 +110,28 @@ private slots:
     line->closeMaster();
     const char frame[18] = {};
     QCOMPARE(ptzportSend(frame, sizeof frame), -1);
+    QCOMPARE(ptzportClose(), 0);
+  }
+
+  // The adapter unplugged (the master closes) and plugged back in (the same
+  // path now names a new line): the frame that found it gone is lost, the
+  // next one goes out on the new line, alone.
+  void adapterPluggedBackIn() {
+    QTemporaryDir dir;
+    const QString link = dir.filePath("ttyUSB0");
+    QVERIFY(QFile::link(line->slavePath(), link));
+    qputenv("PTZPORT_COM1", link.toLocal8Bit());
+    QCOMPARE(ptzportOpen(1), 0);
+    const QByteArray first("\x02" "AD01;GC7:9028A55" "\x03"), second("\x02" "AD01;GC7:9028100" "\x03");
+    QCOMPARE(ptzportSend(first.constData(), 18), 0);
+    QCOMPARE(line->read(18), first);
+    line->closeMaster();
+    QCOMPARE(ptzportSend(first.constData(), 18), -1);
+    PtyPair replugged;
+    QVERIFY(QFile::remove(link) && QFile::link(replugged.slavePath(), link));
+    QCOMPARE(ptzportSend(second.constData(), 18), 0);
+    QCOMPARE(replugged.read(18), second);
+    QCOMPARE(replugged.readAvailable(), QByteArray());
     QCOMPARE(ptzportClose(), 0);
   }
 
