@@ -7,10 +7,17 @@
 namespace store {
 namespace {
 
+QString cut(QString name) {
+  if (name.size() <= kMaxNameLength) return name;
+  name.truncate(kMaxNameLength);
+  if (name.back().isHighSurrogate()) name.chop(1); // never half a character
+  return name;
+}
+
 QStringList decodeNames(const QList<QByteArray> &lines) {
   QStringList names;
   names.reserve(lines.size());
-  for (const QByteArray &line : lines) names << decodeName(line);
+  for (const QByteArray &line : lines) names << cut(decodeName(line));
   return names;
 }
 

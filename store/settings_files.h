@@ -15,6 +15,9 @@ inline constexpr char kChannelFileName[] = "channel.ini";
 inline constexpr int kDefaultPort = 1;
 // Presets 0 to 63 are all a camera can be asked for.
 inline constexpr int kMaxPresets = 64;
+// Longer names are cut: no selector shows more, and a hostile file cannot
+// make the panel hold much.
+inline constexpr qsizetype kMaxNameLength = 256;
 
 // The port of the first line when it is exactly "1", "2", "3" or "4".
 // Otherwise (missing, unreadable, empty, anything else) port.ini becomes the

@@ -14,7 +14,7 @@ namespace store {
 
 // A settings file is read no further than this: enough for any real file,
 // and a bound for a hostile one (a device, a pipe, a huge file).
-inline constexpr qsizetype kMaxFileBytes = 4 * 1024 * 1024;
+inline constexpr qsizetype kMaxFileBytes = 1024 * 1024;
 
 QList<QByteArray> splitLines(QByteArrayView text, qsizetype maxLines = -1);
 

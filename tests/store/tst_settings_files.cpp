@@ -78,6 +78,24 @@ private slots:
     QCOMPARE(table.entry(0)->presetNames.size(), 64);
   }
 
+  // Hostile files: a 10 MB file of 1 MB lines, junk, an emoji cut in half.
+  void namesAndFilesAreBounded() {
+    WorkFolder folder;
+    QByteArray huge;
+    for (int i = 0; i < 10; ++i) huge += QByteArray(1024 * 1024, char('a' + i)) + "\n";
+    folder.write("channel.ini", huge);
+    const QStringList channels = store::loadChannelNames(folder.path());
+    QCOMPARE(channels.size(), 1); // only the first MiB is read: one line, cut
+    QCOMPARE(channels.first(), QString(store::kMaxNameLength, 'a'));
+    const QByteArray emoji = QStringLiteral("\U0001F4F7").toUtf8(); // two UTF-16 units
+    folder.write("preset_01ch.ini", QByteArray(255, 'x') + emoji + "\r\n" + QByteArray("\xFF\xFE\x01junk"));
+    store::ChannelTable table;
+    store::loadPresetNames(folder.path(), table);
+    QCOMPARE(table.entry(0)->presetNames.size(), 2);
+    QCOMPARE(table.entry(0)->presetNames[0], QString(255, 'x'));
+    QCOMPARE(table.entry(0)->presetNames[1].size(), 7);
+  }
+
   void presetFileNames() {
     QCOMPARE(store::presetFileName(1), QStringLiteral("preset_01ch.ini"));
     QCOMPARE(store::presetFileName(9), QStringLiteral("preset_09ch.ini"));
