@@ -50,8 +50,10 @@ bool writeWhole(const QString &path, QByteArrayView bytes) {
   const QFileInfo existing(path);
   if (existing.exists() && (!existing.isWritable() || !(existing.permissions() & QFileDevice::WriteOwner)))
     return false;
+  // Unbuffered, so that a short write (a full disk) shows at once and the
+  // temporary file is dropped instead of committed.
   QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) return false;
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return false;
   if (file.write(bytes.data(), bytes.size()) != bytes.size()) {
     file.cancelWriting();
     return false;

@@ -24,7 +24,8 @@ struct PanelRig {
     qputenv("PTZPORT_COM1", line.slavePath().toLocal8Bit());
     window = std::make_unique<TfmZodo>();
     window->show();
-    if (!QTest::qWaitForWindowExposed(window.get())) return {"not exposed"};
+    // Collapsed to its caption bar (port error), the window has nothing to expose.
+    if (window->height() > 0 && !QTest::qWaitForWindowExposed(window.get())) return {"not exposed"};
     return tap.during(100);
   }
 
