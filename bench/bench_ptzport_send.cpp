@@ -2,6 +2,7 @@
 // drains, against a bare write(2) of the same 18 bytes to the same line.
 
 #include "latency_stats.h"
+#include "posix_serial.h"
 #include "ptzport.h"
 #include "pty_pair.h"
 
@@ -66,3 +67,23 @@ static void ptzportSendVsWrite(benchmark::State &state) {
   reportAgainstFloor(state, std::move(sends), std::move(writes));
 }
 BENCHMARK(ptzportSendVsWrite)->Iterations(20000)->Unit(benchmark::kMicrosecond);
+
+// A line that stops draining: how long a send holds the caller before it
+// gives up, against the 10 ms write time-out it is bound to.
+static void ptzportSendOnStalledLine(benchmark::State &state) {
+  PtyPair line; // its master is never read
+  ::setenv("PTZPORT_COM1", line.slavePath().toLocal8Bit().constData(), 1);
+  if (ptzportOpen(1) != 0) return state.SkipWithError("ptzportOpen failed");
+  while (ptzportSend(kFrame, sizeof kFrame) == 0) {
+  }
+  std::vector<double> sends, timeout;
+  bool allFailed = true;
+  for (auto _ : state) {
+    sends.push_back(timeUs([] { return ptzportSend(kFrame, sizeof kFrame) != 0; }, allFailed));
+    timeout.push_back(static_cast<double>(ptz::PosixSerial::kWriteTimeoutNs) / 1000.0);
+  }
+  ptzportClose();
+  if (!allFailed) return state.SkipWithError("a send went through");
+  reportAgainstFloor(state, std::move(sends), std::move(timeout));
+}
+BENCHMARK(ptzportSendOnStalledLine)->Iterations(200)->Unit(benchmark::kMillisecond);
