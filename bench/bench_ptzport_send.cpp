@@ -3,8 +3,8 @@
 
 #include "latency_stats.h"
 #include "posix_serial.h"
-#include "ptzport.h"
 #include "pty_pair.h"
+#include "ptzport.h"
 
 #include <atomic>
 #include <chrono>
@@ -16,7 +16,8 @@
 
 namespace {
 
-constexpr unsigned char kFrame[18] = {2, 'A', 'D', '0', '5', ';', 'G', 'C', '7', ':', '9', '0', '2', '8', 'A', '5', '5', 3};
+constexpr unsigned char kFrame[18] = {2,   'A', 'D', '0', '5', ';', 'G', 'C', '7',
+                                      ':', '9', '0', '2', '8', 'A', '5', '5', 3};
 
 // Reads the master until stopped, so the line never fills up.
 class Drain {
@@ -39,8 +40,7 @@ private:
   std::thread thread_;
 };
 
-template <class Send>
-double timeUs(Send send, bool &ok) {
+template <class Send> double timeUs(Send send, bool &ok) {
   const auto start = std::chrono::steady_clock::now();
   ok = send() && ok;
   return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();

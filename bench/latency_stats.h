@@ -12,8 +12,11 @@
 inline void reportLatency(benchmark::State &state, const std::string &name, std::vector<double> samplesUs) {
   if (samplesUs.empty()) return;
   std::sort(samplesUs.begin(), samplesUs.end());
-  const auto at = [&](double q) { return samplesUs[static_cast<std::size_t>(q * static_cast<double>(samplesUs.size() - 1))]; };
-  state.counters[name + "_mean_us"] = std::accumulate(samplesUs.begin(), samplesUs.end(), 0.0) / static_cast<double>(samplesUs.size());
+  const auto at = [&](double q) {
+    return samplesUs[static_cast<std::size_t>(q * static_cast<double>(samplesUs.size() - 1))];
+  };
+  state.counters[name + "_mean_us"] =
+      std::accumulate(samplesUs.begin(), samplesUs.end(), 0.0) / static_cast<double>(samplesUs.size());
   state.counters[name + "_p50_us"] = at(0.50);
   state.counters[name + "_p99_us"] = at(0.99);
 }

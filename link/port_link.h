@@ -15,8 +15,7 @@ namespace ptz {
 inline constexpr std::int32_t kOk = 0;
 inline constexpr std::int32_t kFailed = -1;
 
-template <SerialBackend Backend>
-class PortLink {
+template <SerialBackend Backend> class PortLink {
 public:
   constexpr PortLink() = default;
   constexpr explicit PortLink(Backend backend) : backend_(backend) {}

@@ -15,9 +15,11 @@ void TfmZodo::sendCommand(std::optional<ptz::CommandField> command, int repeats)
   tmSendStart(repeats);
 }
 
-void TfmZodo::sendAfterPrefix(ptz::Function function) {
-  pendingFrame_.writeLast(ptz::functionCode(function).chars[4]);
-  tmSendStart(0);
+void TfmZodo::sendWithFiller(void (TfmZodo::*filler)(), std::optional<ptz::CommandField> command, int repeats) {
+  if (!command) return;
+  (this->*filler)(); // the first four characters, shared with the filler's group
+  pendingFrame_.writeLast(command->chars[4]);
+  tmSendStart(repeats);
 }
 
 // --- held commands -------------------------------------------------------------
@@ -43,20 +45,12 @@ void TfmZodo::sbFocusMouseDown(QObject *Sender, Qt::MouseButton Button) {
 
 void TfmZodo::sbAutoPanSpeedMouseDown(QObject *Sender, Qt::MouseButton Button) {
   if (Button != Qt::LeftButton) return;
-  const auto command = ptz::autoPanSpeedCommand(tagOf(Sender));
-  if (!command) return;
-  CommandAutoPan();
-  pendingFrame_.writeLast(command->chars[4]);
-  tmSendStart(sched::kHeldRepeats);
+  sendWithFiller(&TfmZodo::CommandAutoPan, ptz::autoPanSpeedCommand(tagOf(Sender)), sched::kHeldRepeats);
 }
 
 void TfmZodo::sbLLPhaseMouseDown(QObject *Sender, Qt::MouseButton Button) {
   if (Button != Qt::LeftButton) return;
-  const auto command = ptz::llPhaseCommand(tagOf(Sender));
-  if (!command) return;
-  CommandLL();
-  pendingFrame_.writeLast(command->chars[4]);
-  tmSendStart(sched::kHeldRepeats);
+  sendWithFiller(&TfmZodo::CommandLL, ptz::llPhaseCommand(tagOf(Sender)), sched::kHeldRepeats);
 }
 
 void TfmZodo::moveRelease(Qt::MouseButton Button, void (TfmZodo::*writeStop)()) {
@@ -118,52 +112,40 @@ void TfmZodo::sbPresetCallClick(QObject *) { sendCommand(ptz::presetCallCommand(
 void TfmZodo::sbPresetStoreClick(QObject *) { sendCommand(ptz::presetStoreCommand(cbPreset->ItemIndex()), 0); }
 
 void TfmZodo::sbAutoPanSpeedStartClick(QObject *) {
-  CommandAutoPan();
-  sendAfterPrefix(ptz::Function::AutoPanStartPoint);
+  sendWithFiller(&TfmZodo::CommandAutoPan, ptz::functionCode(ptz::Function::AutoPanStartPoint), 0);
 }
 void TfmZodo::AutoPanSpeedStopClick(QObject *) {
-  CommandAutoPan();
-  sendAfterPrefix(ptz::Function::AutoPanStopPoint);
+  sendWithFiller(&TfmZodo::CommandAutoPan, ptz::functionCode(ptz::Function::AutoPanStopPoint), 0);
 }
 void TfmZodo::sbAutoPanModeOffClick(QObject *) {
-  CommandAutoPan();
-  sendAfterPrefix(ptz::Function::AutoModeOff);
+  sendWithFiller(&TfmZodo::CommandAutoPan, ptz::functionCode(ptz::Function::AutoModeOff), 0);
 }
 void TfmZodo::sbAutoPanSeqOnClick(QObject *) {
-  CommandAutoPan();
-  sendAfterPrefix(ptz::Function::AutoSeqOn);
+  sendWithFiller(&TfmZodo::CommandAutoPan, ptz::functionCode(ptz::Function::AutoSeqOn), 0);
 }
 void TfmZodo::sbAutoPanSortOnClick(QObject *) {
-  CommandAutoPan();
-  sendAfterPrefix(ptz::Function::AutoSortOn);
+  sendWithFiller(&TfmZodo::CommandAutoPan, ptz::functionCode(ptz::Function::AutoSortOn), 0);
 }
 void TfmZodo::sbAutoPanSweepClick(QObject *) {
-  CommandAutoPan();
-  sendAfterPrefix(ptz::Function::AutoPanSweepInvert);
+  sendWithFiller(&TfmZodo::CommandAutoPan, ptz::functionCode(ptz::Function::AutoPanSweepInvert), 0);
 }
 void TfmZodo::sbPatrolPlayClick(QObject *) {
-  CommandPatrol();
-  sendAfterPrefix(ptz::Function::PatrolPlay);
+  sendWithFiller(&TfmZodo::CommandPatrol, ptz::functionCode(ptz::Function::PatrolPlay), 0);
 }
 void TfmZodo::sbPatrolStopClick(QObject *) {
-  CommandPatrol();
-  sendAfterPrefix(ptz::Function::PatrolStop);
+  sendWithFiller(&TfmZodo::CommandPatrol, ptz::functionCode(ptz::Function::PatrolStop), 0);
 }
 void TfmZodo::sbPatrolLearnClick(QObject *) {
-  CommandPatrol();
-  sendAfterPrefix(ptz::Function::PatrolLearn);
+  sendWithFiller(&TfmZodo::CommandPatrol, ptz::functionCode(ptz::Function::PatrolLearn), 0);
 }
 void TfmZodo::sbAFStartClick(QObject *) {
-  CommandAF();
-  sendAfterPrefix(ptz::Function::AfStart);
+  sendWithFiller(&TfmZodo::CommandAF, ptz::functionCode(ptz::Function::AfStart), 0);
 }
 void TfmZodo::sbAFStopOnClick(QObject *) {
-  CommandAF();
-  sendAfterPrefix(ptz::Function::AfStopOn);
+  sendWithFiller(&TfmZodo::CommandAF, ptz::functionCode(ptz::Function::AfStopOn), 0);
 }
 void TfmZodo::sbAFStopOffClick(QObject *) {
-  CommandAF();
-  sendAfterPrefix(ptz::Function::AfStopOff);
+  sendWithFiller(&TfmZodo::CommandAF, ptz::functionCode(ptz::Function::AfStopOff), 0);
 }
 void TfmZodo::sb180degClick(QObject *) { sendCommand(ptz::functionCode(ptz::Function::Turn180), 0); }
 void TfmZodo::sb1Click(QObject *) { sendCommand(ptz::functionCode(ptz::Function::Button1), 0); }

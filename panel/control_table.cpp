@@ -2,6 +2,8 @@
 
 #include "uZodo.h"
 
+// The rows read like the window description; keep them as laid out.
+// clang-format off
 namespace {
 
 using Z = TfmZodo;
@@ -198,5 +200,7 @@ const ControlRow kRows[] = {
 };
 
 } // namespace
+
+// clang-format on
 
 std::span<const ControlRow> controlTable() { return kRows; }

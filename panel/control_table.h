@@ -22,8 +22,8 @@ class TrackBar;
 
 using MouseHandler = void (TfmZodo::*)(QObject *Sender, Qt::MouseButton Button);
 using NotifyHandler = void (TfmZodo::*)(QObject *Sender);
-using ControlMember = std::variant<QLabel *TfmZodo::*, Selector *TfmZodo::*, SpeedButton *TfmZodo::*,
-                                   TrackBar *TfmZodo::*, QGroupBox *TfmZodo::*>;
+using ControlMember = std::variant<QLabel * TfmZodo::*, Selector * TfmZodo::*, SpeedButton * TfmZodo::*,
+                                   TrackBar * TfmZodo::*, QGroupBox * TfmZodo::*>;
 
 struct ControlRow {
   const char *name;
@@ -38,7 +38,7 @@ struct ControlRow {
 
   // Speed buttons.
   bool flat = false;
-  int groupIndex = 0; // non-zero: two-state
+  int groupIndex = 0;  // non-zero: two-state
   int captionTop = -1; // -1: centred
   std::optional<ArrowDirection> arrow{};
   QSize glyphSize{};

@@ -2,8 +2,8 @@
 
 #include "arrow_glyph.h"
 #include "client_area.h"
-#include "timer_bridge.h"
 #include "control_table.h"
+#include "timer_bridge.h"
 #include "window_icon.h"
 
 #include <QEvent>
@@ -153,9 +153,8 @@ void TfmZodo::bindEvents() {
     }
   }
   // The bare window surface acts as a focus button with the window's tag.
-  connect(clientArea_, &ClientArea::mouseDown, this, [this](Qt::MouseButton b) {
-    heldPressed(this, b, &TfmZodo::sbFocusMouseDown, &TfmZodo::sbFocusMouseUp);
-  });
+  connect(clientArea_, &ClientArea::mouseDown, this,
+          [this](Qt::MouseButton b) { heldPressed(this, b, &TfmZodo::sbFocusMouseDown, &TfmZodo::sbFocusMouseUp); });
   connect(clientArea_, &ClientArea::mouseUp, this,
           [this](Qt::MouseButton b) { heldReleased(this, b, &TfmZodo::sbFocusMouseUp); });
   connect(tmSend, &Timer::timeout, this, &TfmZodo::tmSendTimer);

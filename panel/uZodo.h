@@ -53,8 +53,8 @@ public:
   Selector *cbChannel = nullptr;
   SpeedButton *sbMore = nullptr, *sbMoreAll = nullptr;
   // Direction pad.
-  SpeedButton *sbLu = nullptr, *sbUp = nullptr, *sbRu = nullptr, *sbLt = nullptr, *sbRt = nullptr,
-              *sbLd = nullptr, *sbDn = nullptr, *sbRd = nullptr, *sbAuto = nullptr;
+  SpeedButton *sbLu = nullptr, *sbUp = nullptr, *sbRu = nullptr, *sbLt = nullptr, *sbRt = nullptr, *sbLd = nullptr,
+              *sbDn = nullptr, *sbRd = nullptr, *sbAuto = nullptr;
   // Focus, zoom and lens switches.
   QLabel *Label2 = nullptr, *Label3 = nullptr;
   SpeedButton *sbFocusUp = nullptr, *sbFocusDn = nullptr, *sbZumUp = nullptr, *sbZumDn = nullptr;
@@ -197,8 +197,9 @@ private:
 
   // Writes a whole command and starts its request; nothing without a command.
   void sendCommand(std::optional<ptz::CommandField> command, int repeats);
-  // Writes the last character of `function`'s code after a shared prefix.
-  void sendAfterPrefix(ptz::Function function);
+  // Writes a command whose first four characters a filler shares with its
+  // group, then starts its request; nothing without a command.
+  void sendWithFiller(void (TfmZodo::*filler)(), std::optional<ptz::CommandField> command, int repeats);
   void switchClicked(SpeedButton *toggle, ptz::Switch which, bool store::ChannelEntry::*flag = nullptr);
   void moveRelease(Qt::MouseButton Button, void (TfmZodo::*writeStop)());
   void resendRelease(Qt::MouseButton Button);

@@ -8,8 +8,7 @@
 
 namespace ptz {
 
-template <std::size_t N>
-struct FixedText {
+template <std::size_t N> struct FixedText {
   std::array<char, N> chars{};
 
   constexpr FixedText() = default;

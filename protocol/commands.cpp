@@ -8,7 +8,9 @@ namespace {
 bool inRange(int value, int low, int high) { return value >= low && value <= high; }
 
 // "300" + value 0 to 255 as two hex digits.
-CommandField functionField(int value) { return commandField('3', '0', '0', *hexDigit(value / 16), *hexDigit(value % 16)); }
+CommandField functionField(int value) {
+  return commandField('3', '0', '0', *hexDigit(value / 16), *hexDigit(value % 16));
+}
 
 std::optional<CommandField> lensCommand(int tag, int speed, auto build) {
   if (!inRange(tag, 0, kLensTagCount - 1) || !inRange(speed, 0, kMaxLensSpeed)) return std::nullopt;
@@ -51,8 +53,8 @@ std::optional<char> hexDigit(int value) {
 }
 
 std::optional<CommandField> moveCommand(int directionTag, int panSpeed, int tiltSpeed) {
-  const bool known = std::any_of(kDirections.begin(), kDirections.end(),
-                                 [&](const Direction &d) { return d.tag == directionTag; });
+  const bool known =
+      std::any_of(kDirections.begin(), kDirections.end(), [&](const Direction &d) { return d.tag == directionTag; });
   const auto pan = hexDigit(panSpeed);
   const auto tilt = hexDigit(tiltSpeed);
   if (!known || !pan || !tilt) return std::nullopt;

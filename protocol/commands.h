@@ -26,12 +26,18 @@ inline constexpr int kMaxLensSpeed = 3; // zoom and focus
 inline constexpr int kLensTagCount = 2; // tag 0 and tag 1 of the zoom and focus pairs
 
 struct Direction {
-  int tag;                // the direction button's tag, clockwise from left
-  std::string_view name;  // as the decoder shows it
+  int tag;               // the direction button's tag, clockwise from left
+  std::string_view name; // as the decoder shows it
 };
 inline constexpr std::array<Direction, 8> kDirections = {{
-    {8, "left"}, {9, "up-left"}, {10, "up"}, {11, "up-right"},
-    {12, "right"}, {13, "down-right"}, {14, "down"}, {15, "down-left"},
+    {8, "left"},
+    {9, "up-left"},
+    {10, "up"},
+    {11, "up-right"},
+    {12, "right"},
+    {13, "down-right"},
+    {14, "down"},
+    {15, "down-left"},
 }};
 
 // "28" + direction digit + pan speed digit + tilt speed digit.
@@ -51,13 +57,49 @@ inline constexpr CommandPrefix kLlPrefix = "300B";
 
 // Every fixed function code, in code order.
 enum class Function : std::uint8_t {
-  AutoOn, AutoOff, AutoPanSpeedPlus, AutoPanStartPoint, AutoPanStopPoint, AutoModeOff,
-  AutoSeqOn, AutoSortOn, AutoPanSweepInvert, Button1, EndLessOn, EndLessOff,
-  DigitalFlipOn, DigitalFlipOff, ProportionalOn, ProportionalOff, Button2, Button3,
-  SuperDiiOn, SuperDiiOff, AfStart, AfStopOn, AfStopOff, HomePosition,
-  BwOn, BwOff, BwAutoOn, CameraIdOn, CameraIdOff, ElZoomOn, ElZoomOff, Refresh,
-  PatrolPlay, PatrolStop, PatrolLearn, IrisOn, IrisOff, AgcOn, AgcOff,
-  LlPhasePlus, Turn180, CleaningOn, CleaningOff,
+  AutoOn,
+  AutoOff,
+  AutoPanSpeedPlus,
+  AutoPanStartPoint,
+  AutoPanStopPoint,
+  AutoModeOff,
+  AutoSeqOn,
+  AutoSortOn,
+  AutoPanSweepInvert,
+  Button1,
+  EndLessOn,
+  EndLessOff,
+  DigitalFlipOn,
+  DigitalFlipOff,
+  ProportionalOn,
+  ProportionalOff,
+  Button2,
+  Button3,
+  SuperDiiOn,
+  SuperDiiOff,
+  AfStart,
+  AfStopOn,
+  AfStopOff,
+  HomePosition,
+  BwOn,
+  BwOff,
+  BwAutoOn,
+  CameraIdOn,
+  CameraIdOff,
+  ElZoomOn,
+  ElZoomOff,
+  Refresh,
+  PatrolPlay,
+  PatrolStop,
+  PatrolLearn,
+  IrisOn,
+  IrisOff,
+  AgcOn,
+  AgcOff,
+  LlPhasePlus,
+  Turn180,
+  CleaningOn,
+  CleaningOff,
 };
 
 struct FunctionCode {
@@ -123,7 +165,18 @@ constexpr CommandField functionCode(Function f) { return kFunctionCodes[static_c
 
 // The two-state buttons that send a code for each new state.
 enum class Switch : std::uint8_t {
-  Auto, Iris, Agc, EndLess, DigitalFlip, Proportional, SuperDii, CameraId, ElZoom, Cleaning, Bw, BwAuto,
+  Auto,
+  Iris,
+  Agc,
+  EndLess,
+  DigitalFlip,
+  Proportional,
+  SuperDii,
+  CameraId,
+  ElZoom,
+  Cleaning,
+  Bw,
+  BwAuto,
 };
 
 // The code of a switch's new state. BW Auto has none for up: its release

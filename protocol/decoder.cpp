@@ -54,8 +54,8 @@ std::optional<std::string> describeLens(std::string_view t) {
 }
 
 std::optional<std::string> describeFunction(CommandField c) {
-  const auto f = std::find_if(kFunctionCodes.begin(), kFunctionCodes.end(),
-                              [&](const FunctionCode &x) { return x.code == c; });
+  const auto f =
+      std::find_if(kFunctionCodes.begin(), kFunctionCodes.end(), [&](const FunctionCode &x) { return x.code == c; });
   if (f != kFunctionCodes.end()) return std::string(f->description);
   const std::string_view t = c.text();
   const auto high = hexValue(t[3]);

@@ -4,8 +4,8 @@
 
 namespace ptz {
 namespace {
-constexpr std::array<std::uint8_t, kCommandOffset> kHeaderTemplate = {
-    kStx, 'A', 'D', 0, 0, ';', 'G', 'C', '7', ':', '9', '0'};
+constexpr std::array<std::uint8_t, kCommandOffset> kHeaderTemplate = {kStx, 'A', 'D', 0,   0,   ';',
+                                                                      'G',  'C', '7', ':', '9', '0'};
 constexpr std::size_t kAddressOffset = 3;
 } // namespace
 

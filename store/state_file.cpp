@@ -33,14 +33,15 @@ char hexChar(int value) { return "0123456789ABCDEF"[value & 0xF]; }
 char decimalChar(int value) { return static_cast<char>('0' + value); }
 
 // Any character but "0" switches a flag on.
-template <bool ChannelEntry::*Flag>
-constexpr StateLine flagLine(const char *key) {
-  return {key, [](const ChannelEntry &e) { return flagChar(e.*Flag); }, [](ChannelEntry &e, char c) { e.*Flag = c != '0'; }};
+template <bool ChannelEntry::*Flag> constexpr StateLine flagLine(const char *key) {
+  return {key, [](const ChannelEntry &e) { return flagChar(e.*Flag); },
+          [](ChannelEntry &e, char c) { e.*Flag = c != '0'; }};
 }
 
 template <int ChannelEntry::*Speed, std::optional<int> (*Read)(char), char (*Write)(int)>
 constexpr StateLine speedLine(const char *key) {
-  return {key, [](const ChannelEntry &e) { return Write(e.*Speed); }, [](ChannelEntry &e, char c) {
+  return {key, [](const ChannelEntry &e) { return Write(e.*Speed); },
+          [](ChannelEntry &e, char c) {
             if (const auto value = Read(c)) e.*Speed = *value;
           }};
 }

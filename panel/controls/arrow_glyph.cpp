@@ -13,14 +13,22 @@ const QColor kArrow(0, 0, 128);
 // Degrees clockwise from "pointing right".
 qreal angleOf(ArrowDirection d) {
   switch (d) {
-  case ArrowDirection::Right: return 0;
-  case ArrowDirection::DownRight: return 45;
-  case ArrowDirection::Down: return 90;
-  case ArrowDirection::DownLeft: return 135;
-  case ArrowDirection::Left: return 180;
-  case ArrowDirection::UpLeft: return 225;
-  case ArrowDirection::Up: return 270;
-  case ArrowDirection::UpRight: return 315;
+  case ArrowDirection::Right:
+    return 0;
+  case ArrowDirection::DownRight:
+    return 45;
+  case ArrowDirection::Down:
+    return 90;
+  case ArrowDirection::DownLeft:
+    return 135;
+  case ArrowDirection::Left:
+    return 180;
+  case ArrowDirection::UpLeft:
+    return 225;
+  case ArrowDirection::Up:
+    return 270;
+  case ArrowDirection::UpRight:
+    return 315;
   }
   return 0;
 }
@@ -38,8 +46,7 @@ QPixmap arrowGlyph(QSize size, ArrowDirection direction) {
   p.drawRoundedRect(face, 5, 5);
 
   // An arrow pointing right in a box of -1..1, turned and scaled into the face.
-  const QPolygonF arrow({{-0.8, -0.22}, {0.1, -0.22}, {0.1, -0.6}, {0.85, 0.0},
-                         {0.1, 0.6}, {0.1, 0.22}, {-0.8, 0.22}});
+  const QPolygonF arrow({{-0.8, -0.22}, {0.1, -0.22}, {0.1, -0.6}, {0.85, 0.0}, {0.1, 0.6}, {0.1, 0.22}, {-0.8, 0.22}});
   const qreal half = (std::min(size.width(), size.height()) - 8) / 2.0;
   QTransform place;
   place.translate(size.width() / 2.0, size.height() / 2.0);

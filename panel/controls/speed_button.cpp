@@ -61,7 +61,8 @@ void SpeedButton::paintEvent(QPaintEvent *) {
     if (captionTop_ < 0)
       painter.drawText(rect().translated(shift), Qt::AlignCenter, caption_);
     else
-      painter.drawText(rect().adjusted(0, captionTop_, 0, 0).translated(shift), Qt::AlignHCenter | Qt::AlignTop, caption_);
+      painter.drawText(rect().adjusted(0, captionTop_, 0, 0).translated(shift), Qt::AlignHCenter | Qt::AlignTop,
+                       caption_);
   }
 }
 

@@ -7,7 +7,7 @@
 #include <QStringList>
 
 struct TestBackend {
-  QString failStep; // "open", "line", "queues", "timeouts", "dtr+", "dtr-", "write" or "close"
+  QString failStep;        // "open", "line", "queues", "timeouts", "dtr+", "dtr-", "write" or "close"
   bool deviceGone = false; // writes find the device gone
   QStringList calls;
   QString openedPath;

@@ -154,8 +154,10 @@ private slots:
   void reopenThatFailsWritesNothingAndIsTriedAgain_data() {
     QTest::addColumn<QString>("failStep");
     QTest::addColumn<QString>("calls");
-    QTest::newRow("device still missing") << "open" << "close open";
-    QTest::newRow("settings refused") << "line" << "close open line";
+    QTest::newRow("device still missing") << "open"
+                                          << "close open";
+    QTest::newRow("settings refused") << "line"
+                                      << "close open line";
   }
   void reopenThatFailsWritesNothingAndIsTriedAgain() {
     QFETCH(QString, failStep);

@@ -1,9 +1,9 @@
 // libptzport on a real pseudo-terminal: what reaches the line, the line
 // settings, exclusive use and a line that stops draining.
 
-#include "ptzport.h"
 #include "device_lock.h"
 #include "pty_pair.h"
+#include "ptzport.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,7 +14,9 @@
 
 namespace {
 
-int openDescriptorCount() { return static_cast<int>(QDir("/proc/self/fd").entryList(QDir::Files | QDir::System).size()); }
+int openDescriptorCount() {
+  return static_cast<int>(QDir("/proc/self/fd").entryList(QDir::Files | QDir::System).size());
+}
 
 } // namespace
 
@@ -122,7 +124,12 @@ private slots:
     QVERIFY(QFile::link(line->slavePath(), link));
     qputenv("PTZPORT_COM1", link.toLocal8Bit());
     QCOMPARE(ptzportOpen(1), 0);
-    const QByteArray first("\x02" "AD01;GC7:9028A55" "\x03"), second("\x02" "AD01;GC7:9028100" "\x03");
+    const QByteArray first("\x02"
+                           "AD01;GC7:9028A55"
+                           "\x03"),
+        second("\x02"
+               "AD01;GC7:9028100"
+               "\x03");
     QCOMPARE(ptzportSend(first.constData(), 18), 0);
     QCOMPARE(line->read(18), first);
     line->closeMaster();

@@ -60,8 +60,8 @@ private slots:
     rig->start();
     TfmZodo &w = *rig->window;
     rig->openFullLayout();
-    QList<SpeedButton *> untouched = {w.sbEndLess, w.sbDigitalFlip, w.sbProportional, w.sbSuperDII,
-                                      w.sbCameraID, w.sbELZoom, w.sbCleaning, w.sbBW, w.sbBWAuto};
+    QList<SpeedButton *> untouched = {w.sbEndLess, w.sbDigitalFlip, w.sbProportional, w.sbSuperDII, w.sbCameraID,
+                                      w.sbELZoom,  w.sbCleaning,    w.sbBW,           w.sbBWAuto};
     rig->clickToggle(w.sbCleaning);
     rig->clickToggle(w.sbBW);
     rig->tap.next(2);
@@ -186,9 +186,9 @@ private slots:
       else
         rig->clickToggle(w.findChild<SpeedButton *>(click));
     }
-    QStringList expected = {"lbInd", "cbChannel", "sbMore", "sbLu", "sbUp", "sbRu", "sbLt", "sbRt", "sbLd",
-                            "sbDn", "sbRd", "sbAuto", "Label2", "sbFocusUp", "sbFocusDn", "Label3", "sbZumUp",
-                            "sbZumDn", "sbIris", "sbAGC"};
+    QStringList expected = {"lbInd",     "cbChannel", "sbMore",  "sbLu",    "sbUp",   "sbRu",   "sbLt",
+                            "sbRt",      "sbLd",      "sbDn",    "sbRd",    "sbAuto", "Label2", "sbFocusUp",
+                            "sbFocusDn", "Label3",    "sbZumUp", "sbZumDn", "sbIris", "sbAGC"};
     if (layout != "compact")
       for (QWidget *c : w.speedControlSet()) expected << c->objectName();
     if (layout == "full")

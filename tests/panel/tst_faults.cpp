@@ -177,7 +177,9 @@ private slots:
     for (int i = 0; i < 4096; ++i) junk += char((i * 7919) % 256);
     rig.folder.write("preset_02ch.ini", junk);
     rig.folder.write("data.ini", junk);
-    rig.folder.write("port.ini", QByteArray("\0" "3\r\n", 4));
+    rig.folder.write("port.ini", QByteArray("\0"
+                                            "3\r\n",
+                                            4));
     const long before = peakKiB();
     QCOMPARE(rig.start(), QStringList({"00 300AF"}));
     QCOMPARE(rig.window->cbChannel->count(), 64);
@@ -214,7 +216,7 @@ private slots:
     other.start(DOMEDESK_BINARY, {});
     QVERIFY(other.waitForStarted());
     QTRY_VERIFY_WITH_TIMEOUT(second.read("port.ini") == "1\r\n", 20000); // it has started
-    QCOMPARE(rig.tap.during(300), QStringList());                         // and sent nothing
+    QCOMPARE(rig.tap.during(300), QStringList());                        // and sent nothing
     rig.click(rig.window->sbAGC);
     QCOMPARE(rig.tap.next(1), QStringList("00 300AE"));
     other.terminate();

@@ -40,28 +40,45 @@ private slots:
   void cleanup() { rig.reset(); }
 
   void heldControls_data() {
-    QTest::addColumn<QString>("control"); // "" for the bare window surface
+    QTest::addColumn<QString>("control");   // "" for the bare window surface
     QTest::addColumn<QList<int>>("speeds"); // pan, tilt, zoom, focus
     QTest::addColumn<QString>("pressed");
     QTest::addColumn<QString>("released");
     const QList<int> usual{5, 5, 1, 1};
-    QTest::newRow("sbLu 5/5") << "sbLu" << usual << "28955" << "28100";
-    QTest::newRow("sbUp") << "sbUp" << QList<int>{2, 9, 0, 0} << "28A29" << "28100";
-    QTest::newRow("sbRu") << "sbRu" << usual << "28B55" << "28100";
-    QTest::newRow("sbLt") << "sbLt" << usual << "28855" << "28100";
-    QTest::newRow("sbRt 15/0") << "sbRt" << QList<int>{15, 0, 0, 0} << "28CF0" << "28100";
-    QTest::newRow("sbRd") << "sbRd" << usual << "28D55" << "28100";
-    QTest::newRow("sbDn") << "sbDn" << usual << "28E55" << "28100";
-    QTest::newRow("sbLd 0/15") << "sbLd" << QList<int>{0, 15, 0, 0} << "28F0F" << "28100";
-    QTest::newRow("sbZumUp 0") << "sbZumUp" << QList<int>{5, 5, 0, 1} << "20000" << "28000";
-    QTest::newRow("sbZumDn 3") << "sbZumDn" << QList<int>{5, 5, 3, 1} << "27000" << "28000";
-    QTest::newRow("sbFocusUp 3") << "sbFocusUp" << QList<int>{5, 5, 1, 3} << "34003" << "34008";
-    QTest::newRow("sbFocusDn 1") << "sbFocusDn" << usual << "34005" << "34008";
-    QTest::newRow("window surface, focus 2") << "" << QList<int>{5, 5, 1, 2} << "34002" << "34008";
-    QTest::newRow("auto-pan speed +") << "sbAutoPanSpeedInc" << usual << "30042" << "30042";
-    QTest::newRow("auto-pan speed -") << "sbAutoPanSpeedDec" << usual << "30046" << "30046";
-    QTest::newRow("LL phase +") << "sbLLPhaseInc" << usual << "300B8" << "300B8";
-    QTest::newRow("LL phase -") << "sbLLPhaseDec" << usual << "300B8" << "300B8";
+    QTest::newRow("sbLu 5/5") << "sbLu" << usual << "28955"
+                              << "28100";
+    QTest::newRow("sbUp") << "sbUp" << QList<int>{2, 9, 0, 0} << "28A29"
+                          << "28100";
+    QTest::newRow("sbRu") << "sbRu" << usual << "28B55"
+                          << "28100";
+    QTest::newRow("sbLt") << "sbLt" << usual << "28855"
+                          << "28100";
+    QTest::newRow("sbRt 15/0") << "sbRt" << QList<int>{15, 0, 0, 0} << "28CF0"
+                               << "28100";
+    QTest::newRow("sbRd") << "sbRd" << usual << "28D55"
+                          << "28100";
+    QTest::newRow("sbDn") << "sbDn" << usual << "28E55"
+                          << "28100";
+    QTest::newRow("sbLd 0/15") << "sbLd" << QList<int>{0, 15, 0, 0} << "28F0F"
+                               << "28100";
+    QTest::newRow("sbZumUp 0") << "sbZumUp" << QList<int>{5, 5, 0, 1} << "20000"
+                               << "28000";
+    QTest::newRow("sbZumDn 3") << "sbZumDn" << QList<int>{5, 5, 3, 1} << "27000"
+                               << "28000";
+    QTest::newRow("sbFocusUp 3") << "sbFocusUp" << QList<int>{5, 5, 1, 3} << "34003"
+                                 << "34008";
+    QTest::newRow("sbFocusDn 1") << "sbFocusDn" << usual << "34005"
+                                 << "34008";
+    QTest::newRow("window surface, focus 2") << "" << QList<int>{5, 5, 1, 2} << "34002"
+                                             << "34008";
+    QTest::newRow("auto-pan speed +") << "sbAutoPanSpeedInc" << usual << "30042"
+                                      << "30042";
+    QTest::newRow("auto-pan speed -") << "sbAutoPanSpeedDec" << usual << "30046"
+                                      << "30046";
+    QTest::newRow("LL phase +") << "sbLLPhaseInc" << usual << "300B8"
+                                << "300B8";
+    QTest::newRow("LL phase -") << "sbLLPhaseDec" << usual << "300B8"
+                                << "300B8";
   }
   void heldControls() {
     QFETCH(QString, control);
@@ -74,7 +91,8 @@ private slots:
     w.tbZoom->setPosition(speeds[2]);
     w.tbFocus->setPosition(speeds[3]);
     QWidget *target = control.isEmpty() ? nullptr : w.findChild<QWidget *>(control);
-    const QPoint at = target ? rig->centreOf(target) : QPoint(300, 150); // bare surface between the pad and the speed group
+    const QPoint at =
+        target ? rig->centreOf(target) : QPoint(300, 150); // bare surface between the pad and the speed group
     QTest::mousePress(w.windowHandle(), Qt::LeftButton, {}, at);
     QCOMPARE(rig->tap.next(1), QStringList("12 " + pressed));
     QTest::mouseRelease(w.windowHandle(), Qt::LeftButton, {}, at);
@@ -167,17 +185,50 @@ private slots:
     QTest::addColumn<QString>("down");
     QTest::addColumn<QString>("up");
     QTest::addColumn<QString>("flag"); // the stored flag, if any
-    QTest::newRow("Auto") << "sbAuto" << "30040" << "30041" << "auto";
-    QTest::newRow("Iris") << "sbIris" << "300A8" << "300A9" << "iris";
-    QTest::newRow("AGC") << "sbAGC" << "300AE" << "300AF" << "agc";
-    QTest::newRow("End Less") << "sbEndLess" << "3004B" << "3004C" << "";
-    QTest::newRow("Digital Flip") << "sbDigitalFlip" << "3004D" << "3004E" << "";
-    QTest::newRow("Proportional") << "sbProportional" << "3004F" << "30050" << "";
-    QTest::newRow("Super DII") << "sbSuperDII" << "30053" << "30054" << "";
-    QTest::newRow("Camera ID") << "sbCameraID" << "3005C" << "3005D" << "";
-    QTest::newRow("EL - Zoom") << "sbELZoom" << "30061" << "30062" << "";
-    QTest::newRow("Cleaning") << "sbCleaning" << "300BB" << "300BC" << "";
-    QTest::newRow("BW") << "sbBW" << "30059" << "3005A" << "bw";
+    QTest::newRow("Auto") << "sbAuto"
+                          << "30040"
+                          << "30041"
+                          << "auto";
+    QTest::newRow("Iris") << "sbIris"
+                          << "300A8"
+                          << "300A9"
+                          << "iris";
+    QTest::newRow("AGC") << "sbAGC"
+                         << "300AE"
+                         << "300AF"
+                         << "agc";
+    QTest::newRow("End Less") << "sbEndLess"
+                              << "3004B"
+                              << "3004C"
+                              << "";
+    QTest::newRow("Digital Flip") << "sbDigitalFlip"
+                                  << "3004D"
+                                  << "3004E"
+                                  << "";
+    QTest::newRow("Proportional") << "sbProportional"
+                                  << "3004F"
+                                  << "30050"
+                                  << "";
+    QTest::newRow("Super DII") << "sbSuperDII"
+                               << "30053"
+                               << "30054"
+                               << "";
+    QTest::newRow("Camera ID") << "sbCameraID"
+                               << "3005C"
+                               << "3005D"
+                               << "";
+    QTest::newRow("EL - Zoom") << "sbELZoom"
+                               << "30061"
+                               << "30062"
+                               << "";
+    QTest::newRow("Cleaning") << "sbCleaning"
+                              << "300BB"
+                              << "300BC"
+                              << "";
+    QTest::newRow("BW") << "sbBW"
+                        << "30059"
+                        << "3005A"
+                        << "bw";
   }
   void switches() {
     QFETCH(QString, control);
@@ -238,24 +289,42 @@ private slots:
   void singleCommands_data() {
     QTest::addColumn<QString>("control");
     QTest::addColumn<QString>("command"); // "" for none
-    QTest::newRow("Start point") << "sbAutoPanSpeedStart" << "30044";
-    QTest::newRow("Stop point") << "AutoPanSpeedStop" << "30045";
-    QTest::newRow("Auto Mode Off") << "sbAutoPanModeOff" << "30046";
-    QTest::newRow("Auto Seq On") << "sbAutoPanSeqOn" << "30047";
-    QTest::newRow("Auto Sort On") << "sbAutoPanSortOn" << "30048";
-    QTest::newRow("Sweep") << "sbAutoPanSweep" << "30049";
-    QTest::newRow("Play") << "sbPatrolPlay" << "300A4";
-    QTest::newRow("Stop") << "sbPatrolStop" << "300A5";
-    QTest::newRow("Learn") << "sbPatrolLearn" << "300A6";
-    QTest::newRow("AF Start") << "sbAFStart" << "30055";
-    QTest::newRow("AF stop on") << "sbAFStopOn" << "30056";
-    QTest::newRow("AF stop off") << "sbAFStopOff" << "30057";
-    QTest::newRow("180 deg") << "sb180deg" << "300BA";
-    QTest::newRow("1") << "sb1" << "3004A";
-    QTest::newRow("2") << "sb2" << "30051";
-    QTest::newRow("3") << "sb3" << "30052";
-    QTest::newRow("Refresh") << "sbRefresh" << "30063";
-    QTest::newRow("Home Position") << "sbHomePosition" << "30058";
+    QTest::newRow("Start point") << "sbAutoPanSpeedStart"
+                                 << "30044";
+    QTest::newRow("Stop point") << "AutoPanSpeedStop"
+                                << "30045";
+    QTest::newRow("Auto Mode Off") << "sbAutoPanModeOff"
+                                   << "30046";
+    QTest::newRow("Auto Seq On") << "sbAutoPanSeqOn"
+                                 << "30047";
+    QTest::newRow("Auto Sort On") << "sbAutoPanSortOn"
+                                  << "30048";
+    QTest::newRow("Sweep") << "sbAutoPanSweep"
+                           << "30049";
+    QTest::newRow("Play") << "sbPatrolPlay"
+                          << "300A4";
+    QTest::newRow("Stop") << "sbPatrolStop"
+                          << "300A5";
+    QTest::newRow("Learn") << "sbPatrolLearn"
+                           << "300A6";
+    QTest::newRow("AF Start") << "sbAFStart"
+                              << "30055";
+    QTest::newRow("AF stop on") << "sbAFStopOn"
+                                << "30056";
+    QTest::newRow("AF stop off") << "sbAFStopOff"
+                                 << "30057";
+    QTest::newRow("180 deg") << "sb180deg"
+                             << "300BA";
+    QTest::newRow("1") << "sb1"
+                       << "3004A";
+    QTest::newRow("2") << "sb2"
+                       << "30051";
+    QTest::newRow("3") << "sb3"
+                       << "30052";
+    QTest::newRow("Refresh") << "sbRefresh"
+                             << "30063";
+    QTest::newRow("Home Position") << "sbHomePosition"
+                                   << "30058";
     for (const char *inert : {"sbShutterInc", "sbShutterDec", "sbShutterOn", "sbShutterOff", "sbSensUpInc",
                               "sbSensUpDec", "sbSensUpOn", "sbSensUpOff", "sbSensUpAutoInc", "sbSensUpAutoDec",
                               "sbSensUpAutoOn", "SensUpAutoOff", "sbAreaTitleOn", "sbAreaTitleOff", "sbAreaTitleAuto"})
@@ -272,10 +341,14 @@ private slots:
     QTest::addColumn<int>("position");
     QTest::addColumn<QString>("call");
     QTest::addColumn<QString>("store");
-    QTest::newRow("0") << 0 << "30000" << "30064";
-    QTest::newRow("16") << 16 << "30010" << "30074";
-    QTest::newRow("63") << 63 << "3003F" << "300A3";
-    QTest::newRow("none selected") << -1 << "" << "";
+    QTest::newRow("0") << 0 << "30000"
+                       << "30064";
+    QTest::newRow("16") << 16 << "30010"
+                        << "30074";
+    QTest::newRow("63") << 63 << "3003F"
+                        << "300A3";
+    QTest::newRow("none selected") << -1 << ""
+                                   << "";
   }
   void presets() {
     QFETCH(int, position);
@@ -307,7 +380,10 @@ private slots:
     rig->press(w.sbZumUp);
     QCOMPARE(rig->tap.next(1), QStringList("12 21000"));
     w.close();
-    QCOMPARE(rig->line.readNow(), QByteArray("\x02" "AD12;GC7:90" "28000" "\x03")); // already on the line
+    QCOMPARE(rig->line.readNow(), QByteArray("\x02"
+                                             "AD12;GC7:90"
+                                             "28000"
+                                             "\x03")); // already on the line
     rig->window.reset();
     QCOMPARE(rig->tap.during(30), QStringList());
   }

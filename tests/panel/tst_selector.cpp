@@ -18,12 +18,18 @@ private slots:
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("itemIndex");
-    QTest::newRow("a prefix completes") << "Do" << "Door" << 2;
-    QTest::newRow("prefix as typed, by case") << "do" << "door" << 3;
-    QTest::newRow("a full name") << "Camera 12" << "Camera 12" << 1;
-    QTest::newRow("a name that is a prefix of another") << "Camera 1" << "Camera 1" << 0;
-    QTest::newRow("matching nothing") << "Gate" << "Gate" << -1;
-    QTest::newRow("a prefix then more") << "Camera 13" << "Camera 13" << -1;
+    QTest::newRow("a prefix completes") << "Do"
+                                        << "Door" << 2;
+    QTest::newRow("prefix as typed, by case") << "do"
+                                              << "door" << 3;
+    QTest::newRow("a full name") << "Camera 12"
+                                 << "Camera 12" << 1;
+    QTest::newRow("a name that is a prefix of another") << "Camera 1"
+                                                        << "Camera 1" << 0;
+    QTest::newRow("matching nothing") << "Gate"
+                                      << "Gate" << -1;
+    QTest::newRow("a prefix then more") << "Camera 13"
+                                        << "Camera 13" << -1;
   }
   void typing() {
     QFETCH(QString, typed);

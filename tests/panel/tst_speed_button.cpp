@@ -22,12 +22,10 @@ private slots:
       QCOMPARE(sender, button);
       events << QStringLiteral("down %1").arg(int(b));
     });
-    connect(button, &SpeedButton::mouseUp, this, [this](QObject *, Qt::MouseButton b) {
-      events << QStringLiteral("up %1").arg(int(b));
-    });
-    connect(button, &SpeedButton::clicked, this, [this](QObject *) {
-      events << QStringLiteral("click %1").arg(button->isDown() ? "down" : "up");
-    });
+    connect(button, &SpeedButton::mouseUp, this,
+            [this](QObject *, Qt::MouseButton b) { events << QStringLiteral("up %1").arg(int(b)); });
+    connect(button, &SpeedButton::clicked, this,
+            [this](QObject *) { events << QStringLiteral("click %1").arg(button->isDown() ? "down" : "up"); });
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
   }
@@ -42,22 +40,23 @@ private slots:
     QTest::addColumn<bool>("downAfter");
     const QString L = QString::number(Qt::LeftButton), R = QString::number(Qt::RightButton),
                   M = QString::number(Qt::MiddleButton);
-    QTest::newRow("momentary left click") << false << false << Qt::LeftButton << true
-                                          << "down " + L + ",up " + L + ",click up" << false;
-    QTest::newRow("momentary left, released off") << false << false << Qt::LeftButton << false
-                                                  << "down " + L + ",up " + L << false;
+    QTest::newRow("momentary left click")
+        << false << false << Qt::LeftButton << true << "down " + L + ",up " + L + ",click up" << false;
+    QTest::newRow("momentary left, released off")
+        << false << false << Qt::LeftButton << false << "down " + L + ",up " + L << false;
     QTest::newRow("momentary right") << false << false << Qt::RightButton << true << "down " + R + ",up " + R << false;
-    QTest::newRow("momentary middle") << false << false << Qt::MiddleButton << true << "down " + M + ",up " + M << false;
-    QTest::newRow("two-state left click flips first") << true << false << Qt::LeftButton << true
-                                                      << "down " + L + ",up " + L + ",click down" << true;
-    QTest::newRow("two-state left click flips back") << true << true << Qt::LeftButton << true
-                                                     << "down " + L + ",up " + L + ",click up" << false;
-    QTest::newRow("two-state left, released off") << true << false << Qt::LeftButton << false
-                                                  << "down " + L + ",up " + L << false;
-    QTest::newRow("two-state right never flips") << true << false << Qt::RightButton << true
-                                                 << "down " + R + ",up " + R << false;
-    QTest::newRow("two-state middle never flips") << true << true << Qt::MiddleButton << true
-                                                  << "down " + M + ",up " + M << true;
+    QTest::newRow("momentary middle") << false << false << Qt::MiddleButton << true << "down " + M + ",up " + M
+                                      << false;
+    QTest::newRow("two-state left click flips first")
+        << true << false << Qt::LeftButton << true << "down " + L + ",up " + L + ",click down" << true;
+    QTest::newRow("two-state left click flips back")
+        << true << true << Qt::LeftButton << true << "down " + L + ",up " + L + ",click up" << false;
+    QTest::newRow("two-state left, released off")
+        << true << false << Qt::LeftButton << false << "down " + L + ",up " + L << false;
+    QTest::newRow("two-state right never flips")
+        << true << false << Qt::RightButton << true << "down " + R + ",up " + R << false;
+    QTest::newRow("two-state middle never flips")
+        << true << true << Qt::MiddleButton << true << "down " + M + ",up " + M << true;
   }
   // Through the window, as the window system delivers them: the release off
   // the button still reaches it.

@@ -2,10 +2,10 @@
 // compact start, focus and the window's own properties.
 
 #include "client_area.h"
-#include "pty_pair.h"
-#include "work_folder.h"
 #include "control_table.h"
+#include "pty_pair.h"
 #include "uZodo.h"
+#include "work_folder.h"
 
 #include <QScrollArea>
 #include <QScrollBar>
@@ -27,9 +27,9 @@ bool partOfASelector(const QWidget *w) {
   return false;
 }
 
-const QStringList kCompactSet = {"lbInd", "cbChannel", "sbMore", "sbLu", "sbUp", "sbRu", "sbLt", "sbRt", "sbLd",
-                                 "sbDn", "sbRd", "sbAuto", "Label2", "sbFocusUp", "sbFocusDn", "Label3", "sbZumUp",
-                                 "sbZumDn", "sbIris", "sbAGC"};
+const QStringList kCompactSet = {"lbInd",     "cbChannel", "sbMore",  "sbLu",    "sbUp",   "sbRu",   "sbLt",
+                                 "sbRt",      "sbLd",      "sbDn",    "sbRd",    "sbAuto", "Label2", "sbFocusUp",
+                                 "sbFocusDn", "Label3",    "sbZumUp", "sbZumDn", "sbIris", "sbAGC"};
 } // namespace
 
 class WindowTest : public QObject {

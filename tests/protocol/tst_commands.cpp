@@ -92,13 +92,20 @@ private slots:
     QTest::addColumn<int>("position");
     QTest::addColumn<QString>("call");
     QTest::addColumn<QString>("store");
-    QTest::newRow("0") << 0 << "30000" << "30064";
-    QTest::newRow("15") << 15 << "3000F" << "30073";
-    QTest::newRow("16") << 16 << "30010" << "30074";
-    QTest::newRow("63") << 63 << "3003F" << "300A3";
-    QTest::newRow("-1, none selected (would be Refresh)") << -1 << "" << "";
-    QTest::newRow("64 (would be Auto on)") << 64 << "" << "";
-    QTest::newRow("160") << 160 << "" << "";
+    QTest::newRow("0") << 0 << "30000"
+                       << "30064";
+    QTest::newRow("15") << 15 << "3000F"
+                        << "30073";
+    QTest::newRow("16") << 16 << "30010"
+                        << "30074";
+    QTest::newRow("63") << 63 << "3003F"
+                        << "300A3";
+    QTest::newRow("-1, none selected (would be Refresh)") << -1 << ""
+                                                          << "";
+    QTest::newRow("64 (would be Auto on)") << 64 << ""
+                                           << "";
+    QTest::newRow("160") << 160 << ""
+                         << "";
   }
   void presets() {
     QFETCH(int, position);
@@ -112,18 +119,30 @@ private slots:
     QTest::addColumn<Switch>("which");
     QTest::addColumn<QString>("down");
     QTest::addColumn<QString>("up");
-    QTest::newRow("Auto") << Switch::Auto << "30040" << "30041";
-    QTest::newRow("Iris") << Switch::Iris << "300A8" << "300A9";
-    QTest::newRow("AGC") << Switch::Agc << "300AE" << "300AF";
-    QTest::newRow("End Less") << Switch::EndLess << "3004B" << "3004C";
-    QTest::newRow("Digital Flip") << Switch::DigitalFlip << "3004D" << "3004E";
-    QTest::newRow("Proportional") << Switch::Proportional << "3004F" << "30050";
-    QTest::newRow("Super DII") << Switch::SuperDii << "30053" << "30054";
-    QTest::newRow("Camera ID") << Switch::CameraId << "3005C" << "3005D";
-    QTest::newRow("EL - Zoom") << Switch::ElZoom << "30061" << "30062";
-    QTest::newRow("Cleaning") << Switch::Cleaning << "300BB" << "300BC";
-    QTest::newRow("BW") << Switch::Bw << "30059" << "3005A";
-    QTest::newRow("BW Auto, no up code") << Switch::BwAuto << "3005B" << "";
+    QTest::newRow("Auto") << Switch::Auto << "30040"
+                          << "30041";
+    QTest::newRow("Iris") << Switch::Iris << "300A8"
+                          << "300A9";
+    QTest::newRow("AGC") << Switch::Agc << "300AE"
+                         << "300AF";
+    QTest::newRow("End Less") << Switch::EndLess << "3004B"
+                              << "3004C";
+    QTest::newRow("Digital Flip") << Switch::DigitalFlip << "3004D"
+                                  << "3004E";
+    QTest::newRow("Proportional") << Switch::Proportional << "3004F"
+                                  << "30050";
+    QTest::newRow("Super DII") << Switch::SuperDii << "30053"
+                               << "30054";
+    QTest::newRow("Camera ID") << Switch::CameraId << "3005C"
+                               << "3005D";
+    QTest::newRow("EL - Zoom") << Switch::ElZoom << "30061"
+                               << "30062";
+    QTest::newRow("Cleaning") << Switch::Cleaning << "300BB"
+                              << "300BC";
+    QTest::newRow("BW") << Switch::Bw << "30059"
+                        << "3005A";
+    QTest::newRow("BW Auto, no up code") << Switch::BwAuto << "3005B"
+                                         << "";
   }
   void switches() {
     QFETCH(Switch, which);
@@ -137,24 +156,42 @@ private slots:
     QTest::addColumn<Function>("function");
     QTest::addColumn<QString>("command");
     QTest::addColumn<QString>("prefix"); // the shared filler the code starts with, if any
-    QTest::newRow("Start point") << Function::AutoPanStartPoint << "30044" << "3004";
-    QTest::newRow("Stop point") << Function::AutoPanStopPoint << "30045" << "3004";
-    QTest::newRow("Auto Mode Off") << Function::AutoModeOff << "30046" << "3004";
-    QTest::newRow("Auto Seq On") << Function::AutoSeqOn << "30047" << "3004";
-    QTest::newRow("Auto Sort On") << Function::AutoSortOn << "30048" << "3004";
-    QTest::newRow("Sweep Area Invert") << Function::AutoPanSweepInvert << "30049" << "3004";
-    QTest::newRow("Play") << Function::PatrolPlay << "300A4" << "300A";
-    QTest::newRow("Stop") << Function::PatrolStop << "300A5" << "300A";
-    QTest::newRow("Learn") << Function::PatrolLearn << "300A6" << "300A";
-    QTest::newRow("AF Start") << Function::AfStart << "30055" << "3005";
-    QTest::newRow("AF stop on") << Function::AfStopOn << "30056" << "3005";
-    QTest::newRow("AF stop off") << Function::AfStopOff << "30057" << "3005";
-    QTest::newRow("180 deg") << Function::Turn180 << "300BA" << "";
-    QTest::newRow("1") << Function::Button1 << "3004A" << "";
-    QTest::newRow("2") << Function::Button2 << "30051" << "";
-    QTest::newRow("3") << Function::Button3 << "30052" << "";
-    QTest::newRow("Refresh") << Function::Refresh << "30063" << "";
-    QTest::newRow("Home Position") << Function::HomePosition << "30058" << "";
+    QTest::newRow("Start point") << Function::AutoPanStartPoint << "30044"
+                                 << "3004";
+    QTest::newRow("Stop point") << Function::AutoPanStopPoint << "30045"
+                                << "3004";
+    QTest::newRow("Auto Mode Off") << Function::AutoModeOff << "30046"
+                                   << "3004";
+    QTest::newRow("Auto Seq On") << Function::AutoSeqOn << "30047"
+                                 << "3004";
+    QTest::newRow("Auto Sort On") << Function::AutoSortOn << "30048"
+                                  << "3004";
+    QTest::newRow("Sweep Area Invert") << Function::AutoPanSweepInvert << "30049"
+                                       << "3004";
+    QTest::newRow("Play") << Function::PatrolPlay << "300A4"
+                          << "300A";
+    QTest::newRow("Stop") << Function::PatrolStop << "300A5"
+                          << "300A";
+    QTest::newRow("Learn") << Function::PatrolLearn << "300A6"
+                           << "300A";
+    QTest::newRow("AF Start") << Function::AfStart << "30055"
+                              << "3005";
+    QTest::newRow("AF stop on") << Function::AfStopOn << "30056"
+                                << "3005";
+    QTest::newRow("AF stop off") << Function::AfStopOff << "30057"
+                                 << "3005";
+    QTest::newRow("180 deg") << Function::Turn180 << "300BA"
+                             << "";
+    QTest::newRow("1") << Function::Button1 << "3004A"
+                       << "";
+    QTest::newRow("2") << Function::Button2 << "30051"
+                       << "";
+    QTest::newRow("3") << Function::Button3 << "30052"
+                       << "";
+    QTest::newRow("Refresh") << Function::Refresh << "30063"
+                             << "";
+    QTest::newRow("Home Position") << Function::HomePosition << "30058"
+                                   << "";
   }
   void singles() {
     QFETCH(Function, function);
@@ -168,7 +205,8 @@ private slots:
 
   void functionCodesAreDistinct() {
     std::set<std::string_view> codes;
-    for (const auto &f : ptz::kFunctionCodes) QVERIFY2(codes.insert(f.code.text()).second, std::string(f.code.text()).c_str());
+    for (const auto &f : ptz::kFunctionCodes)
+      QVERIFY2(codes.insert(f.code.text()).second, std::string(f.code.text()).c_str());
   }
 };
 

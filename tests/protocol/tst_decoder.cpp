@@ -29,7 +29,8 @@ std::vector<std::pair<ptz::CommandField, std::string>> everyPanelCommand() {
     for (int pan = 0; pan <= ptz::kMaxPanTiltSpeed; ++pan)
       for (int tilt = 0; tilt <= ptz::kMaxPanTiltSpeed; ++tilt)
         all.emplace_back(*ptz::moveCommand(d.tag, pan, tilt), "move " + std::string(d.name) + " pan " +
-                                                                  std::to_string(pan) + " tilt " + std::to_string(tilt));
+                                                                  std::to_string(pan) + " tilt " +
+                                                                  std::to_string(tilt));
   for (int tag = 0; tag < ptz::kLensTagCount; ++tag)
     for (int speed = 0; speed <= ptz::kMaxLensSpeed; ++speed) {
       const std::string way = tag == 0 ? " up speed " : " down speed ";

@@ -24,7 +24,9 @@ struct RecordingLine final : sched::Line {
   bool hasCommand() const override { return command; }
   bool writeHeader() override { return address; }
   void send() override { ++sends; }
-  void showIndicator(std::string_view frame) override { indicator << QString::fromLatin1(frame.data(), qsizetype(frame.size())); }
+  void showIndicator(std::string_view frame) override {
+    indicator << QString::fromLatin1(frame.data(), qsizetype(frame.size()));
+  }
 };
 
 struct Rig {
@@ -46,8 +48,7 @@ struct Rig {
     }
   }
   // A tick comes only from an enabled timer.
-  template <class Tick>
-  void fire(const HandTimer &timer, Tick tick) {
+  template <class Tick> void fire(const HandTimer &timer, Tick tick) {
     if (timer.enabled) tick();
   }
   QString state() const {
@@ -68,24 +69,45 @@ private slots:
     QTest::addColumn<int>("sends");
     QTest::addColumn<QString>("state");
     QTest::addColumn<int>("indicator");
-    QTest::newRow("idle, request") << "" << "start:10" << 0 << "pending" << 0;
-    QTest::newRow("pending, delay tick with repeats") << "" << "start:10 delay" << 1 << "repeating" << 1;
-    QTest::newRow("pending, delay tick without repeats") << "" << "start:0 delay" << 1 << "idle" << 1;
-    QTest::newRow("pending, release before the first send") << "" << "start:10 release" << 0 << "idle" << 0;
-    QTest::newRow("pending, release, late tick") << "" << "start:10 release delay" << 0 << "idle" << 0;
-    QTest::newRow("repeating, repeat tick") << "" << "start:10 delay repeat" << 2 << "repeating" << 2;
-    QTest::newRow("ten repeats, then nothing") << "" << "start:10 delay repeat*10" << 11 << "idle" << 3;
-    QTest::newRow("ten repeats, more ticks do nothing") << "" << "start:10 delay repeat*15" << 11 << "idle" << 3;
-    QTest::newRow("repeating, release") << "" << "start:10 delay repeat release" << 2 << "pending" << 2;
-    QTest::newRow("repeating, release, its send") << "" << "start:10 delay repeat release delay" << 3 << "idle" << 3;
-    QTest::newRow("after the repeats, release sends once") << "" << "start:10 delay repeat*10 release delay" << 12 << "idle" << 4;
-    QTest::newRow("idle, release") << "" << "release" << 0 << "pending" << 0;
-    QTest::newRow("idle, release, its send") << "" << "release delay" << 1 << "idle" << 1;
-    QTest::newRow("request while repeating stops the repeats") << "" << "start:10 delay repeat start:0" << 2 << "pending" << 2;
-    QTest::newRow("... and its first send ends it") << "" << "start:10 delay repeat start:0 delay repeat" << 3 << "idle" << 3;
-    QTest::newRow("... then the release acts as from idle") << "" << "start:10 delay start:0 delay release delay" << 3 << "idle" << 3;
-    QTest::newRow("no command written yet") << "no command" << "start:0 delay" << 0 << "idle" << 0;
-    QTest::newRow("channel without a camera address") << "no address" << "start:10 delay repeat" << 0 << "idle" << 0;
+    QTest::newRow("idle, request") << ""
+                                   << "start:10" << 0 << "pending" << 0;
+    QTest::newRow("pending, delay tick with repeats") << ""
+                                                      << "start:10 delay" << 1 << "repeating" << 1;
+    QTest::newRow("pending, delay tick without repeats") << ""
+                                                         << "start:0 delay" << 1 << "idle" << 1;
+    QTest::newRow("pending, release before the first send") << ""
+                                                            << "start:10 release" << 0 << "idle" << 0;
+    QTest::newRow("pending, release, late tick") << ""
+                                                 << "start:10 release delay" << 0 << "idle" << 0;
+    QTest::newRow("repeating, repeat tick") << ""
+                                            << "start:10 delay repeat" << 2 << "repeating" << 2;
+    QTest::newRow("ten repeats, then nothing") << ""
+                                               << "start:10 delay repeat*10" << 11 << "idle" << 3;
+    QTest::newRow("ten repeats, more ticks do nothing") << ""
+                                                        << "start:10 delay repeat*15" << 11 << "idle" << 3;
+    QTest::newRow("repeating, release") << ""
+                                        << "start:10 delay repeat release" << 2 << "pending" << 2;
+    QTest::newRow("repeating, release, its send") << ""
+                                                  << "start:10 delay repeat release delay" << 3 << "idle" << 3;
+    QTest::newRow("after the repeats, release sends once")
+        << ""
+        << "start:10 delay repeat*10 release delay" << 12 << "idle" << 4;
+    QTest::newRow("idle, release") << ""
+                                   << "release" << 0 << "pending" << 0;
+    QTest::newRow("idle, release, its send") << ""
+                                             << "release delay" << 1 << "idle" << 1;
+    QTest::newRow("request while repeating stops the repeats")
+        << ""
+        << "start:10 delay repeat start:0" << 2 << "pending" << 2;
+    QTest::newRow("... and its first send ends it") << ""
+                                                    << "start:10 delay repeat start:0 delay repeat" << 3 << "idle" << 3;
+    QTest::newRow("... then the release acts as from idle")
+        << ""
+        << "start:10 delay start:0 delay release delay" << 3 << "idle" << 3;
+    QTest::newRow("no command written yet") << "no command"
+                                            << "start:0 delay" << 0 << "idle" << 0;
+    QTest::newRow("channel without a camera address") << "no address"
+                                                      << "start:10 delay repeat" << 0 << "idle" << 0;
   }
   void transitions() {
     QFETCH(QString, line);

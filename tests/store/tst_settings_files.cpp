@@ -23,7 +23,10 @@ private slots:
     QTest::newRow("5") << QByteArray("5") << 1 << QByteArray("1\r\n");
     QTest::newRow("empty first line") << QByteArray("\r\n3\r\n") << 1 << QByteArray("1\r\n");
     QTest::newRow("empty file") << QByteArray("") << 1 << QByteArray("1\r\n");
-    QTest::newRow("NUL first") << QByteArray("\0" "3", 2) << 1 << QByteArray("1\r\n");
+    QTest::newRow("NUL first") << QByteArray("\0"
+                                             "3",
+                                             2)
+                               << 1 << QByteArray("1\r\n");
     QTest::newRow("missing") << QByteArray() << 1 << QByteArray("1\r\n");
   }
   void portFile() {
@@ -111,7 +114,8 @@ private slots:
     table.entry(2)->presetNames = {"stale"};
     store::loadPresetNames(folder.path(), table);
     QCOMPARE(table.entry(0)->presetNames, QStringList({"Door", "Gate"}));
-    for (int c = 1; c < store::kChannels; ++c) QVERIFY2(table.entry(c)->presetNames.isEmpty(), qPrintable(QString::number(c)));
+    for (int c = 1; c < store::kChannels; ++c)
+      QVERIFY2(table.entry(c)->presetNames.isEmpty(), qPrintable(QString::number(c)));
   }
 
   void allPresetFiles() {

@@ -16,13 +16,13 @@ QByteArray column(const store::ChannelTable &table, const QByteArray &field) {
   QByteArray values;
   for (int c = 0; c < store::kChannels; ++c) {
     const store::ChannelEntry &e = *table.entry(c);
-    const int value = field == "AUTO"    ? e.autoOn
-                      : field == "IRIS"  ? e.irisOn
-                      : field == "AGC"   ? e.agcOn
-                      : field == "PAN"   ? e.panSpeed
-                      : field == "TILT"  ? e.tiltSpeed
-                      : field == "ZOOM"  ? e.zoomSpeed
-                                         : e.focusSpeed;
+    const int value = field == "AUTO"   ? e.autoOn
+                      : field == "IRIS" ? e.irisOn
+                      : field == "AGC"  ? e.agcOn
+                      : field == "PAN"  ? e.panSpeed
+                      : field == "TILT" ? e.tiltSpeed
+                      : field == "ZOOM" ? e.zoomSpeed
+                                        : e.focusSpeed;
     values += "0123456789ABCDEF"[value];
   }
   return values;
@@ -39,11 +39,16 @@ private slots:
     QTest::addColumn<QByteArray>("field");
     QTest::addColumn<QByteArray>("values"); // of every channel after reading
     const QByteArray hex = "0123456789ABCDEF";
-    QTest::newRow("only a PAN line") << line("PAN   : ", hex + hex + hex + hex) << QByteArray("PAN") << hex + hex + hex + hex;
-    QTest::newRow("only a PAN line: TILT stays 0") << line("PAN   : ", hex + hex + hex + hex) << QByteArray("TILT") << zeros(64);
-    QTest::newRow("lower-case hex is no value") << line("PAN   : ", "5aFf" + zeros(60)) << QByteArray("PAN") << "50F0" + zeros(60);
-    QTest::newRow("any letter or a blank switches a flag on") << line("AUTO  : ", "0x1 A" + zeros(59)) << QByteArray("AUTO") << "01111" + zeros(59);
-    QTest::newRow("digit 4 on a ZOOM line is no value") << line("ZOOM  : ", "3495" + zeros(60)) << QByteArray("ZOOM") << "3000" + zeros(60);
+    QTest::newRow("only a PAN line") << line("PAN   : ", hex + hex + hex + hex) << QByteArray("PAN")
+                                     << hex + hex + hex + hex;
+    QTest::newRow("only a PAN line: TILT stays 0")
+        << line("PAN   : ", hex + hex + hex + hex) << QByteArray("TILT") << zeros(64);
+    QTest::newRow("lower-case hex is no value")
+        << line("PAN   : ", "5aFf" + zeros(60)) << QByteArray("PAN") << "50F0" + zeros(60);
+    QTest::newRow("any letter or a blank switches a flag on")
+        << line("AUTO  : ", "0x1 A" + zeros(59)) << QByteArray("AUTO") << "01111" + zeros(59);
+    QTest::newRow("digit 4 on a ZOOM line is no value")
+        << line("ZOOM  : ", "3495" + zeros(60)) << QByteArray("ZOOM") << "3000" + zeros(60);
     QTest::newRow("key with one blank fewer") << line("AGC  : ", QByteArray(65, '1')) << QByteArray("AGC") << zeros(64);
     QTest::newRow("key in lower case") << line("agc   : ", QByteArray(64, '1')) << QByteArray("AGC") << zeros(64);
     QTest::newRow("two ZOOM lines: valid characters of the second win")
@@ -52,8 +57,8 @@ private slots:
     QTest::newRow("a later flag line replaces every flag")
         << line("IRIS  : ", QByteArray(64, '1')) + "\r\n" + line("IRIS  : ", "1" + zeros(63)) << QByteArray("IRIS")
         << "1" + zeros(63);
-    QTest::newRow("characters past 72 do nothing") << line("FOCUS : ", QByteArray(64, '2') + QByteArray(28, '3'))
-                                                   << QByteArray("FOCUS") << QByteArray(64, '2');
+    QTest::newRow("characters past 72 do nothing")
+        << line("FOCUS : ", QByteArray(64, '2') + QByteArray(28, '3')) << QByteArray("FOCUS") << QByteArray(64, '2');
     QTest::newRow("short line: channels past its end keep their value")
         << line("TILT  : ", QByteArray(64, 'F')) + "\n" + line("TILT  : ", "123") << QByteArray("TILT")
         << "123" + QByteArray(61, 'F');
@@ -80,8 +85,8 @@ private slots:
     table.entry(3)->presetIndex = 4;
     store::loadStateFile(folder.filePath("data.ini"), table);
     QCOMPARE(table.entry(3)->panSpeed, 0);
-    QVERIFY(table.entry(3)->bwOn);                // not a stored field
-    QCOMPARE(table.entry(3)->presetIndex, 4);    // nor this
+    QVERIFY(table.entry(3)->bwOn);            // not a stored field
+    QCOMPARE(table.entry(3)->presetIndex, 4); // nor this
   }
 
   void writtenForm() {
@@ -92,13 +97,10 @@ private slots:
     table.entry(63)->autoOn = true;
     table.entry(2)->zoomSpeed = 3;
     table.entry(2)->focusSpeed = 2;
-    const QByteArray expected = "AUTO  : " + zeros(63) + "1\r\n" +
-                                "IRIS  : " + zeros(64) + "\r\n" +
-                                "AGC   : " + zeros(64) + "\r\n" +
-                                "PAN   : 5F" + zeros(62) + "\r\n" +
-                                "TILT  : 0A" + zeros(62) + "\r\n" +
-                                "ZOOM  : 003" + zeros(61) + "\r\n" +
-                                "FOCUS : 002" + zeros(61) + "\r\n";
+    const QByteArray expected = "AUTO  : " + zeros(63) + "1\r\n" + "IRIS  : " + zeros(64) + "\r\n" +
+                                "AGC   : " + zeros(64) + "\r\n" + "PAN   : 5F" + zeros(62) + "\r\n" + "TILT  : 0A" +
+                                zeros(62) + "\r\n" + "ZOOM  : 003" + zeros(61) + "\r\n" + "FOCUS : 002" + zeros(61) +
+                                "\r\n";
     QCOMPARE(store::encodeStateFile(table), expected);
     QCOMPARE(expected.size(), 518);
   }

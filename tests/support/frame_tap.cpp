@@ -17,8 +17,9 @@ QStringList FrameTap::take(int count) {
     pending_.remove(0, kFrameSize);
     const auto *data = reinterpret_cast<const std::uint8_t *>(bytes.constData());
     const auto fields = ptz::parseFrame({data, static_cast<std::size_t>(kFrameSize)});
-    frames << (fields ? QString::asprintf("%02d ", fields->camera) + QString::fromLatin1(fields->command.text().data(), 5)
-                      : "malformed " + QString::fromLatin1(bytes.toHex(' ')));
+    frames << (fields
+                   ? QString::asprintf("%02d ", fields->camera) + QString::fromLatin1(fields->command.text().data(), 5)
+                   : "malformed " + QString::fromLatin1(bytes.toHex(' ')));
   }
   return frames;
 }

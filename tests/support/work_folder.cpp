@@ -8,7 +8,8 @@ WorkFolder::~WorkFolder() { QDir::setCurrent(previous_); }
 
 void WorkFolder::write(const QString &name, const QByteArray &bytes) const {
   QFile file(filePath(name));
-  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) qFatal("cannot write %s", qPrintable(name));
+  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+    qFatal("cannot write %s", qPrintable(name));
 }
 
 QByteArray WorkFolder::read(const QString &name) const {

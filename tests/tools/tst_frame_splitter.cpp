@@ -5,8 +5,12 @@
 #include <QtTest>
 
 namespace {
-const QByteArray kFrameA("\x02" "AD05;GC7:9028955" "\x03");
-const QByteArray kFrameB("\x02" "AD12;GC7:9030010" "\x03");
+const QByteArray kFrameA("\x02"
+                         "AD05;GC7:9028955"
+                         "\x03");
+const QByteArray kFrameB("\x02"
+                         "AD12;GC7:9030010"
+                         "\x03");
 
 // Pieces as "F:" or "G:" and their hex.
 QStringList split(const QByteArray &stream, int readSize) {
@@ -40,9 +44,10 @@ private slots:
     QTest::newRow("leading garbage") << "xy" + kFrameA << QStringList{garbage("xy"), frame(kFrameA)};
     QTest::newRow("wrong end byte, then a frame")
         << kFrameA.left(17) + "\x04" + kFrameB << QStringList{garbage(kFrameA.left(17) + "\x04"), frame(kFrameB)};
-    QTest::newRow("cut frame, then a frame") << kFrameA.left(7) + kFrameB
-                                             << QStringList{garbage(kFrameA.left(7)), frame(kFrameB)};
-    QTest::newRow("cut frame at the end") << kFrameA + kFrameB.left(5) << QStringList{frame(kFrameA), garbage(kFrameB.left(5))};
+    QTest::newRow("cut frame, then a frame")
+        << kFrameA.left(7) + kFrameB << QStringList{garbage(kFrameA.left(7)), frame(kFrameB)};
+    QTest::newRow("cut frame at the end")
+        << kFrameA + kFrameB.left(5) << QStringList{frame(kFrameA), garbage(kFrameB.left(5))};
     QTest::newRow("trailing garbage") << kFrameA + "\r\n" << QStringList{frame(kFrameA), garbage("\r\n")};
     QTest::newRow("nothing") << QByteArray() << QStringList{};
   }

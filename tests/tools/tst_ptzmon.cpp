@@ -27,8 +27,12 @@ private slots:
 
     qputenv("PTZPORT_COM1", link.toLocal8Bit());
     QCOMPARE(ptzportOpen(1), 0);
-    const QByteArray move("\x02" "AD05;GC7:9028955" "\x03");
-    const QByteArray preset("\x02" "AD12;GC7:9030010" "\x03");
+    const QByteArray move("\x02"
+                          "AD05;GC7:9028955"
+                          "\x03");
+    const QByteArray preset("\x02"
+                            "AD12;GC7:9030010"
+                            "\x03");
     QCOMPARE(ptzportSend(move.constData(), 18), 0);
     QCOMPARE(ptzportSend(preset.left(9).constData(), 9), 0); // split across writes
     QCOMPARE(ptzportSend(preset.mid(9).constData(), 9), 0);
@@ -39,7 +43,8 @@ private slots:
     while (lines.size() < 3 && monitor.waitForReadyRead(10000))
       while (monitor.canReadLine()) lines << QString::fromLocal8Bit(monitor.readLine()).trimmed();
     QCOMPARE(lines.size(), 3);
-    QVERIFY2(lines[0].contains("cam 05  move up-left pan 5 tilt 5") && lines[0].endsWith("[28955]"), qPrintable(lines[0]));
+    QVERIFY2(lines[0].contains("cam 05  move up-left pan 5 tilt 5") && lines[0].endsWith("[28955]"),
+             qPrintable(lines[0]));
     QVERIFY2(lines[1].contains("cam 12  preset call 16"), qPrintable(lines[1]));
     QVERIFY2(lines[2].contains("garbage  7A 7A"), qPrintable(lines[2]));
 
@@ -56,7 +61,12 @@ private slots:
     QProcess monitor;
     monitor.start(PTZMON_BINARY, {"--json", "-"});
     QVERIFY(monitor.waitForStarted());
-    monitor.write(QByteArray("\x02" "AD00;GC7:90300AE" "\x03" "\x02" "AD0x;GC7:90300AE" "\x03"));
+    monitor.write(QByteArray("\x02"
+                             "AD00;GC7:90300AE"
+                             "\x03"
+                             "\x02"
+                             "AD0x;GC7:90300AE"
+                             "\x03"));
     monitor.closeWriteChannel();
     QVERIFY(monitor.waitForFinished(10000));
     const QList<QByteArray> lines = monitor.readAllStandardOutput().trimmed().split('\n');

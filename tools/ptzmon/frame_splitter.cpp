@@ -18,8 +18,9 @@ void FrameSplitter::feed(std::span<const std::uint8_t> bytes, const std::functio
     if (pending_.size() - at < ptz::kFrameSize) break; // the rest of a frame is still to come
     if (pending_[at + ptz::kFrameSize - 1] == ptz::kEtx) {
       if (!garbage.empty()) out({Piece::Kind::Garbage, std::exchange(garbage, {})});
-      out({Piece::Kind::Frame, {pending_.begin() + static_cast<std::ptrdiff_t>(at),
-                                pending_.begin() + static_cast<std::ptrdiff_t>(at + ptz::kFrameSize)}});
+      out({Piece::Kind::Frame,
+           {pending_.begin() + static_cast<std::ptrdiff_t>(at),
+            pending_.begin() + static_cast<std::ptrdiff_t>(at + ptz::kFrameSize)}});
       at += ptz::kFrameSize;
     } else {
       garbage.push_back(pending_[at++]); // a start byte without its end: look for the next one
