@@ -17,6 +17,8 @@ const QString kTitle = QStringLiteral("Управление поворотным
 const QColor kNavy(0, 0, 128);
 constexpr QPoint kStartPosition{345, 20};
 constexpr int kWindowFontHeight = 11;
+constexpr int kRepeatIntervalMs = 2500; // tmSend: the repeats of a held command
+constexpr int kDelayMs = 1;             // tmDelay: the first send, just after the action
 
 // "MS Sans Serif" where it exists; a sans font with Cyrillic glyphs elsewhere.
 QFont panelFont(int pixelHeight) {
@@ -87,8 +89,8 @@ TfmZodo::TfmZodo(QWidget *parent)
   layout->addWidget(scroll);
 
   buildControls();
-  tmSend = new Timer(2500, false, this);
-  tmDelay = new Timer(1, true, this);
+  tmSend = new Timer(kRepeatIntervalMs, false, this);
+  tmDelay = new Timer(kDelayMs, true, this); // armed from the start: the first channel's AGC frame
   createScheduler();
   bindEvents();
   FormCreate();

@@ -28,19 +28,13 @@ Selector::Selector(QWidget *parent) : QComboBox(parent) {
   connect(this, &QComboBox::activated, this, &Selector::onPicked);
 }
 
-int Selector::indexOfText(const QString &text) const {
-  for (int i = 0; i < count(); ++i)
-    if (itemText(i) == text) return i;
-  return -1;
-}
-
 void Selector::setItemIndex(int index) {
   if (index == itemIndex_) return;
   const QSignalBlocker quiet(this);
   if (index >= 0 && index < count()) {
     itemIndex_ = index;
     setCurrentIndex(index);
-    lineEdit()->setText(itemText(index));
+    lineEdit()->setText(itemText(index)); // also when the list's own index was already there
   } else {
     itemIndex_ = -1;
     lineEdit()->clear();
@@ -81,7 +75,7 @@ void Selector::onEdited(const QString &text) {
       break;
     }
   }
-  itemIndex_ = indexOfText(edit->text());
+  itemIndex_ = findText(edit->text(), Qt::MatchExactly | Qt::MatchCaseSensitive);
   emit changed(this);
 }
 

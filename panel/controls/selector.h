@@ -35,7 +35,6 @@ protected:
 private:
   void onEdited(const QString &text);
   void onPicked(int index);
-  int indexOfText(const QString &text) const;
 
   int itemIndex_ = -1;
   QString typedBefore_; // the text as the operator left it, before any completion

@@ -81,6 +81,16 @@ private slots:
     QCOMPARE(changes.count(), 0);
   }
 
+  void selectingFromCodeAfterTypingShowsTheEntry() {
+    Selector selector;
+    selector.replaceEntries(entries);
+    selector.setItemIndex(2);
+    QTest::keyClicks(selector.lineEdit(), "x");
+    QCOMPARE(selector.ItemIndex(), -1);
+    selector.setItemIndex(2);
+    QCOMPARE(selector.text(), QStringLiteral("Door"));
+  }
+
   void replacingEntriesKeepsTheText() {
     Selector selector;
     selector.replaceEntries(entries);
