@@ -13,6 +13,7 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -46,6 +47,18 @@ int runPanelProgram(WorkFolder &folder, PtyPair &line, const std::function<void(
   ::kill(static_cast<pid_t>(panel.processId()), SIGTERM);
   if (!panel.waitForFinished(20000) || panel.exitStatus() != QProcess::NormalExit) return -3;
   return panel.exitCode();
+}
+
+// Whether the program can be started by the user `become` switches to.
+bool nobodyCanRun(const std::function<void()> &become) {
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    become();
+    ::_exit(::access(DOMEDESK_BINARY, X_OK) == 0 ? 0 : 1);
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 } // namespace
@@ -140,6 +153,7 @@ private slots:
       asNobody = [uid, gid] {
         if (::setgid(gid) != 0 || ::setuid(uid) != 0) ::_exit(97);
       };
+      if (!nobodyCanRun(asNobody)) QSKIP("nobody cannot reach the build folder");
     }
     QCOMPARE(runPanelProgram(folder, line, asNobody), 0);
     QCOMPARE(folder.read("data.ini"), kOldState);
