@@ -375,6 +375,21 @@ private slots:
     QCOMPARE(rig->tap.during(40), QStringList());
   }
 
+  void anotherWindowTakingTheFocusDuringAHoldStops() {
+    TfmZodo &w = *rig->window;
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    rig->press(w.sbFocusDn);
+    QCOMPARE(rig->tap.next(1), QStringList("12 34005"));
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    QCOMPARE(rig->tap.next(1), QStringList("12 34008"));
+    rig->release(w.sbFocusDn);
+    QCOMPARE(rig->tap.during(40), QStringList());
+  }
+
   void closingDuringAHoldSendsTheStopBeforeThePortCloses() {
     TfmZodo &w = *rig->window;
     rig->press(w.sbZumUp);
