@@ -18,15 +18,15 @@ struct PanelRig {
   FrameTap tap{line};
   std::unique_ptr<TfmZodo> window;
 
-  // Creates and shows the window; returns the frames of the start (normally
-  // the first channel's AGC command).
-  QStringList start() {
+  // Creates and shows the window; returns the frames of the start: normally
+  // one, the first channel's AGC command.
+  QStringList start(int expectedFrames = 1) {
     qputenv("PTZPORT_COM1", line.slavePath().toLocal8Bit());
     window = std::make_unique<TfmZodo>();
     window->show();
     // Collapsed to its caption bar (port error), the window has nothing to expose.
     if (window->height() > 0 && !QTest::qWaitForWindowExposed(window.get())) return {"not exposed"};
-    return tap.during(100);
+    return tap.exactly(expectedFrames, 100);
   }
 
   // Opens the full layout, where every control can be pressed.

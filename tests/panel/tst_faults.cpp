@@ -210,7 +210,7 @@ private slots:
     PanelRig rig;
     LockHolder first(rig.line.slavePath().toLocal8Bit());
     QVERIFY(first.locked());
-    QCOMPARE(rig.start(), QStringList());
+    QCOMPARE(rig.start(0), QStringList());
     QCOMPARE(rig.window->windowTitle(), kPortError);
     rig.window->sbAGC->setDown(true);
     rig.window->sbAGCClick(nullptr);

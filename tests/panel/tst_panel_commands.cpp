@@ -334,7 +334,8 @@ private slots:
     QFETCH(QString, control);
     QFETCH(QString, command);
     rig->click(rig->window->findChild<QWidget *>(control));
-    QCOMPARE(rig->tap.during(40), command.isEmpty() ? QStringList() : QStringList("12 " + command));
+    QCOMPARE(rig->tap.exactly(command.isEmpty() ? 0 : 1),
+             command.isEmpty() ? QStringList() : QStringList("12 " + command));
   }
 
   void presets_data() {
@@ -358,9 +359,9 @@ private slots:
     w.cbPreset->setItemIndex(position);
     w.cbPresetChange(w.cbPreset);
     rig->click(w.sbPresetCall);
-    QCOMPARE(rig->tap.during(40), call.isEmpty() ? QStringList() : QStringList("12 " + call));
+    QCOMPARE(rig->tap.exactly(call.isEmpty() ? 0 : 1), call.isEmpty() ? QStringList() : QStringList("12 " + call));
     rig->click(w.sbPresetStore);
-    QCOMPARE(rig->tap.during(40), store.isEmpty() ? QStringList() : QStringList("12 " + store));
+    QCOMPARE(rig->tap.exactly(store.isEmpty() ? 0 : 1), store.isEmpty() ? QStringList() : QStringList("12 " + store));
   }
 
   // The window losing the mouse during a hold stops the camera.

@@ -50,3 +50,9 @@ QStringList FrameTap::during(int ms) {
   if (!pending_.isEmpty()) frames << "partial " + QString::fromLatin1(pending_.toHex(' '));
   return frames;
 }
+
+QStringList FrameTap::exactly(int count, int quietMs) {
+  QStringList frames = next(count); // first: the two reads must not swap
+  frames += during(quietMs);
+  return frames;
+}

@@ -17,6 +17,9 @@ public:
   QStringList next(int count, int timeoutMs = 5000);
   // Runs the event loop for `ms` and returns every frame that arrived.
   QStringList during(int ms);
+  // The frames until `count` have arrived, then any that follow within
+  // `quietMs`: what the test expects to be exactly `count` frames.
+  QStringList exactly(int count, int quietMs = 40);
 
 private:
   QStringList take(int count);
