@@ -61,11 +61,11 @@ private slots:
 
   void openHoldsTheDeviceExclusively() {
     const QByteArray path = line->slavePath().toLocal8Bit();
-    QVERIFY(anotherProcessCanLock(path));
+    QCOMPARE(lockStateFor(path), LockState::Free);
     QCOMPARE(ptzportOpen(1), 0);
-    QVERIFY(!anotherProcessCanLock(path));
+    QCOMPARE(lockStateFor(path), LockState::Held);
     QCOMPARE(ptzportClose(), 0);
-    QVERIFY(anotherProcessCanLock(path));
+    QCOMPARE(lockStateFor(path), LockState::Free);
   }
 
   void deviceHeldByAnotherProcessFails() {

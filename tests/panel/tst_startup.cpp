@@ -15,7 +15,7 @@ namespace {
 const QString kTitle = QStringLiteral("Управление поворотным устройством");
 const QString kPortError = QStringLiteral("Ошибка инициализации порта");
 
-bool held(const PtyPair &line) { return !anotherProcessCanLock(line.slavePath().toLocal8Bit()); }
+bool held(const PtyPair &line) { return lockStateFor(line.slavePath().toLocal8Bit()) == LockState::Held; }
 } // namespace
 
 class StartupTest : public QObject {

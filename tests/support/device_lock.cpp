@@ -30,13 +30,15 @@ LockHolder::~LockHolder() {
   if (pid_ > 0) ::waitpid(pid_, nullptr, 0);
 }
 
-bool anotherProcessCanLock(const QByteArray &path) {
+LockState lockStateFor(const QByteArray &path) {
   const pid_t pid = ::fork();
   if (pid == 0) {
     const int fd = ::open(path.constData(), O_RDONLY | O_NOCTTY | O_NONBLOCK);
-    ::_exit(fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0 ? 0 : 1);
+    if (fd < 0) ::_exit(2);
+    ::_exit(::flock(fd, LOCK_EX | LOCK_NB) == 0 ? 0 : 1);
   }
   int status = 0;
   ::waitpid(pid, &status, 0);
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  if (!WIFEXITED(status) || WEXITSTATUS(status) > 1) return LockState::CannotOpen;
+  return WEXITSTATUS(status) == 0 ? LockState::Free : LockState::Held;
 }

@@ -21,5 +21,6 @@ private:
   bool locked_ = false;
 };
 
-// Whether another process can take the lock on `path` right now.
-bool anotherProcessCanLock(const QByteArray &path);
+// What another process finds when it tries to lock `path` right now.
+enum class LockState { Free, Held, CannotOpen };
+LockState lockStateFor(const QByteArray &path);
