@@ -57,6 +57,20 @@ private slots:
     QVERIFY(!QFileInfo::exists(link) && !QFileInfo(link).isSymLink());
   }
 
+  void linkNeverReplacesAFile() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("precious");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write("keep") == 4);
+    file.close();
+    QProcess monitor;
+    monitor.start(PTZMON_BINARY, {"--virtual", "--link", path});
+    QVERIFY(monitor.waitForFinished(10000));
+    QCOMPARE(monitor.exitCode(), 1);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("keep"));
+  }
+
   void jsonFromStandardInput() {
     QProcess monitor;
     monitor.start(PTZMON_BINARY, {"--json", "-"});

@@ -21,6 +21,7 @@
 #include <poll.h>
 #include <string>
 #include <sys/signalfd.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -106,6 +107,12 @@ int main(int argc, char **argv) {
       return 1;
     }
     if (!options.link.empty()) {
+      // Replaces an old link, never a file.
+      struct stat existing {};
+      if (::lstat(options.link.c_str(), &existing) == 0 && !S_ISLNK(existing.st_mode)) {
+        std::fprintf(stderr, "ptzmon: %s exists and is not a link\n", options.link.c_str());
+        return 1;
+      }
       ::unlink(options.link.c_str());
       if (::symlink(slavePath.c_str(), options.link.c_str()) != 0) {
         std::perror("ptzmon: --link");
