@@ -52,6 +52,12 @@ std::optional<char> hexDigit(int value) {
   return "0123456789ABCDEF"[value];
 }
 
+std::optional<int> hexValue(char digit) {
+  if (digit >= '0' && digit <= '9') return digit - '0';
+  if (digit >= 'A' && digit <= 'F') return digit - 'A' + 10;
+  return std::nullopt;
+}
+
 std::optional<CommandField> moveCommand(int directionTag, int panSpeed, int tiltSpeed) {
   const bool known =
       std::any_of(kDirections.begin(), kDirections.end(), [&](const Direction &d) { return d.tag == directionTag; });

@@ -18,6 +18,8 @@ namespace ptz {
 
 // Uppercase hexadecimal digit of 0 to 15; none for anything else.
 std::optional<char> hexDigit(int value);
+// The value of an uppercase hexadecimal digit; none for anything else.
+std::optional<int> hexValue(char digit);
 
 // --- drive -------------------------------------------------------------------
 

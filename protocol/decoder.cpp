@@ -9,12 +9,6 @@
 namespace ptz {
 namespace {
 
-std::optional<int> hexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return std::nullopt;
-}
-
 std::optional<int> decimalValue(std::uint8_t c) {
   if (c >= '0' && c <= '9') return c - '0';
   return std::nullopt;

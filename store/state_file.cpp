@@ -1,5 +1,6 @@
 #include "state_file.h"
 
+#include "commands.h"
 #include "text_lines.h"
 
 #include <optional>
@@ -17,19 +18,13 @@ struct StateLine {
   void (*decode)(ChannelEntry &, char);
 };
 
-std::optional<int> hexDigitValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return std::nullopt;
-}
-
 std::optional<int> lensDigitValue(char c) {
   if (c >= '0' && c <= '3') return c - '0';
   return std::nullopt;
 }
 
 char flagChar(bool on) { return on ? '1' : '0'; }
-char hexChar(int value) { return "0123456789ABCDEF"[value & 0xF]; }
+char hexChar(int value) { return ptz::hexDigit(value).value_or('0'); } // speeds stay in 0 to 15
 char decimalChar(int value) { return static_cast<char>('0' + value); }
 
 // Any character but "0" switches a flag on.
@@ -50,8 +45,8 @@ constexpr StateLine kLines[] = {
     flagLine<&ChannelEntry::autoOn>("AUTO  : "),
     flagLine<&ChannelEntry::irisOn>("IRIS  : "),
     flagLine<&ChannelEntry::agcOn>("AGC   : "),
-    speedLine<&ChannelEntry::panSpeed, hexDigitValue, hexChar>("PAN   : "),
-    speedLine<&ChannelEntry::tiltSpeed, hexDigitValue, hexChar>("TILT  : "),
+    speedLine<&ChannelEntry::panSpeed, ptz::hexValue, hexChar>("PAN   : "),
+    speedLine<&ChannelEntry::tiltSpeed, ptz::hexValue, hexChar>("TILT  : "),
     speedLine<&ChannelEntry::zoomSpeed, lensDigitValue, decimalChar>("ZOOM  : "),
     speedLine<&ChannelEntry::focusSpeed, lensDigitValue, decimalChar>("FOCUS : "),
 };
