@@ -179,7 +179,6 @@ public:
   void CommandPatrol();
   void CommandAF();
   void CommandLL();
-  const ptz::PendingFrame &pendingFrame() const { return pendingFrame_; }
 
 protected:
   void showEvent(QShowEvent *event) override;

@@ -2,13 +2,15 @@
 // The channel state table: one entry per camera channel, 0 to 63. Every access
 // takes a channel index; an index outside the table reaches nothing.
 
+#include "frame.h"
+
 #include <QStringList>
 
 #include <array>
 
 namespace store {
 
-inline constexpr int kChannels = 64;
+inline constexpr int kChannels = ptz::kChannelCount; // one per camera address
 
 struct ChannelEntry {
   // Stored in data.ini.

@@ -4,6 +4,7 @@
 // preset_64ch.ini.
 
 #include "channel_table.h"
+#include "commands.h"
 
 #include <QString>
 #include <QStringList>
@@ -14,7 +15,7 @@ inline constexpr char kPortFileName[] = "port.ini";
 inline constexpr char kChannelFileName[] = "channel.ini";
 inline constexpr int kDefaultPort = 1;
 // Presets 0 to 63 are all a camera can be asked for.
-inline constexpr int kMaxPresets = 64;
+inline constexpr int kMaxPresets = ptz::kPresetCount;
 // Longer names are cut: no selector shows more, and a hostile file cannot
 // make the panel hold much.
 inline constexpr qsizetype kMaxNameLength = 256;
