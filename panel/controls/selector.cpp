@@ -14,6 +14,7 @@ public:
     return {QStyledItemDelegate::sizeHint(option, index).width(), Selector::kEntryHeight};
   }
 };
+bool isReturnKey(const QKeyEvent *event) { return event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter; }
 } // namespace
 
 Selector::Selector(QWidget *parent) : QComboBox(parent) {
@@ -37,9 +38,10 @@ void Selector::setItemIndex(int index) {
     lineEdit()->setText(itemText(index)); // also when the list's own index was already there
   } else {
     itemIndex_ = -1;
+    setCurrentIndex(-1);
     lineEdit()->clear();
   }
-  typedBefore_ = currentText();
+  rememberText();
 }
 
 void Selector::replaceEntries(const QStringList &entries) {
@@ -50,21 +52,56 @@ void Selector::replaceEntries(const QStringList &entries) {
   setCurrentIndex(-1);
   lineEdit()->setText(kept);
   itemIndex_ = -1;
-  typedBefore_ = kept;
+  rememberText();
 }
 
 void Selector::setText(const QString &text) {
   const QSignalBlocker quiet(this);
   lineEdit()->setText(text);
-  typedBefore_ = text;
+  rememberText();
+}
+
+void Selector::rememberText() {
+  textBefore_ = lineEdit()->text();
+  selectedBefore_ = lineEdit()->selectedText().size();
+}
+
+void Selector::rememberBeforeInput(const QEvent *event) {
+  switch (event->type()) {
+  case QEvent::KeyPress:
+  case QEvent::InputMethod:
+  case QEvent::ContextMenu:
+  case QEvent::Drop:
+  case QEvent::MouseButtonRelease: // a middle-button paste
+    rememberText();
+    break;
+  default:
+    break;
+  }
+}
+
+void Selector::followItemIndex() {
+  if (currentIndex() == itemIndex_) return;
+  QLineEdit *edit = lineEdit();
+  const QString text = edit->text();
+  const int cursor = edit->cursorPosition();
+  const int selectionStart = edit->selectionStart();
+  const qsizetype selected = edit->selectedText().size();
+  const QSignalBlocker quietBox(this), quietEdit(edit);
+  setCurrentIndex(itemIndex_); // shows the entry's text: put the operator's back
+  if (edit->text() != text) edit->setText(text);
+  if (selected > 0)
+    edit->setSelection(selectionStart, static_cast<int>(selected));
+  else
+    edit->setCursorPosition(cursor);
 }
 
 void Selector::onEdited(const QString &text) {
   QLineEdit *edit = lineEdit();
-  // Complete only when the operator typed on at the end of the text.
-  const bool typedOn = text.size() > typedBefore_.size() && edit->cursorPosition() == text.size();
-  typedBefore_ = text;
-  if (typedOn) {
+  // Complete only when the operator typed on at the end of the text, over a
+  // selection or not; never after a deletion.
+  const bool inserted = text.size() > textBefore_.size() - selectedBefore_;
+  if (inserted && edit->cursorPosition() == text.size()) {
     for (int i = 0; i < count(); ++i) {
       const QString entry = itemText(i);
       if (!entry.startsWith(text)) continue;
@@ -76,20 +113,34 @@ void Selector::onEdited(const QString &text) {
     }
   }
   itemIndex_ = findText(edit->text(), Qt::MatchExactly | Qt::MatchCaseSensitive);
+  followItemIndex();
+  rememberText();
   emit changed(this);
 }
 
+bool Selector::event(QEvent *event) {
+  rememberBeforeInput(event); // keys reach the line edit through the box
+  return QComboBox::event(event);
+}
+
 bool Selector::eventFilter(QObject *watched, QEvent *event) {
-  // Return and Enter would pick an entry case-insensitively; they do nothing here.
-  if (watched == lineEdit() && event->type() == QEvent::KeyPress) {
-    const int key = static_cast<QKeyEvent *>(event)->key();
-    if (key == Qt::Key_Return || key == Qt::Key_Enter) return true;
+  if (watched == lineEdit()) {
+    rememberBeforeInput(event);
+    if (event->type() == QEvent::KeyPress && isReturnKey(static_cast<QKeyEvent *>(event))) return true;
   }
   return QComboBox::eventFilter(watched, event);
 }
 
+// Return and Enter would pick an entry case-insensitively; they do nothing here.
+void Selector::keyPressEvent(QKeyEvent *event) {
+  if (isReturnKey(event)) return event->accept();
+  QComboBox::keyPressEvent(event);
+}
+
+// A picked entry's text stands selected, so that typing replaces it.
 void Selector::onPicked(int index) {
   itemIndex_ = index;
-  typedBefore_ = currentText();
+  lineEdit()->selectAll();
+  rememberText();
   emit changed(this);
 }

@@ -1,9 +1,12 @@
 #pragma once
 // An editable drop-down selector. Typing completes the text by prefix from
-// the entries; ItemIndex is the entry whose text the text is, -1 when none.
+// the entries, also when the typing replaces selected text; ItemIndex is the
+// entry whose text the text is, -1 when none, and the list's own current
+// index always follows it, so Up and Down move from the entry shown.
 // `changed` fires on a pick from the list and on every edit of the text
 // (including a completion), never when code sets the entries, the index or
-// the text. Typed text never becomes a new entry.
+// the text, and never when the focus leaves. Typed text never becomes a new
+// entry; Return and Enter do nothing.
 
 #include <QComboBox>
 
@@ -30,12 +33,23 @@ signals:
   void changed(QObject *sender);
 
 protected:
+  bool event(QEvent *event) override;
   bool eventFilter(QObject *watched, QEvent *event) override;
+  void keyPressEvent(QKeyEvent *event) override;
 
 private:
   void onEdited(const QString &text);
   void onPicked(int index);
+  // Notes the text as it stands before operator input may edit it.
+  void rememberBeforeInput(const QEvent *event);
+  void rememberText();
+  // Moves the list's current index to ItemIndex, keeping the text, the
+  // cursor and the selection as they are.
+  void followItemIndex();
 
   int itemIndex_ = -1;
-  QString typedBefore_; // the text as the operator left it, before any completion
+  // The text before the latest input, and how much of it was selected: an
+  // edit that made it longer than what was left unselected inserted text.
+  QString textBefore_;
+  qsizetype selectedBefore_ = 0;
 };

@@ -1,0 +1,51 @@
+#include "desktop_panel.h"
+
+#include <QElapsedTimer>
+#include <functional>
+#include <QThread>
+
+#include <csignal>
+
+namespace {
+constexpr int kShowTimeoutMs = 30000; // a sanitized build starts slowly
+
+bool waitFor(const std::function<bool()> &condition, int timeoutMs) {
+  QElapsedTimer clock;
+  clock.start();
+  while (!condition()) {
+    if (clock.elapsed() > timeoutMs) return false;
+    QThread::msleep(10);
+  }
+  return true;
+}
+} // namespace
+
+DesktopPanel::~DesktopPanel() {
+  if (process_.state() == QProcess::NotRunning) return;
+  ::kill(static_cast<pid_t>(process_.processId()), SIGKILL);
+  process_.waitForFinished();
+}
+
+QString DesktopPanel::start(const QString &device) {
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert("QT_QPA_PLATFORM", "xcb");
+  environment.insert("DISPLAY", desktop_.displayName());
+  environment.insert("PTZPORT_COM1", device.isEmpty() ? line.slavePath() : device);
+  process_.setProcessEnvironment(environment);
+  process_.setWorkingDirectory(folder.path());
+  process_.start(DOMEDESK_BINARY, {});
+  if (!process_.waitForStarted()) return "domedesk did not start";
+  window_ = desktop_.waitForWindowOf(static_cast<pid_t>(process_.processId()), kShowTimeoutMs);
+  if (window_ == 0) return "no window of domedesk was managed";
+  if (!waitFor([this] { return desktop_.isViewable(window_); }, kShowTimeoutMs)) return "the window is not mapped";
+  if (!waitFor([this] { return desktop_.hasFocus(window_); }, kShowTimeoutMs)) return "the window has no focus";
+  return {};
+}
+
+QPoint DesktopPanel::at(QPoint inClient) const { return desktop_.clientRect(window_).topLeft() + inClient; }
+
+QString DesktopPanel::waitForExit(int timeoutMs) {
+  if (!process_.waitForFinished(timeoutMs)) return "still running";
+  if (process_.exitStatus() != QProcess::NormalExit) return "crashed";
+  return process_.exitCode() == 0 ? QString() : "exit status " + QString::number(process_.exitCode());
+}

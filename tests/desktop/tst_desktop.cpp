@@ -1,0 +1,236 @@
+// The real program on a real X server with a window manager: input from the
+// XTest extension, frames read at the line, the window as the X server and
+// the window manager see it.
+
+#include "desktop_panel.h"
+
+#include <QtTest>
+
+namespace {
+
+// Places in the client area, from the window description: left, top, width,
+// height; controls in a group box add the box's place.
+const QHash<QString, QRect> kPlaces = {
+    {"lbInd", {8, 4, 53, 20}},
+    {"cbChannel", {72, 5, 193, 21}},
+    {"sbMore", {272, 5, 24, 21}},
+    {"sbMoreAll", {497, 5, 24, 21}},
+    {"sbUp", {59, 32, 68, 50}},
+    {"sbLd", {8, 152, 50, 50}},
+    {"sbAuto", {68, 92, 50, 50}},
+    {"sbIris", {200, 150, 81, 25}},
+    {"sbAGC", {200, 176, 81, 25}},
+    {"tbPan", {320 + 16, 32 + 40, 33, 121}},
+    {"cbPreset", {8 + 8, 208 + 20, 193, 21}},
+    {"sbPresetCall", {8 + 208, 208 + 20, 41, 21}},
+};
+
+const QString kTitle = QStringLiteral("Управление поворотным устройством");
+const QString kPortError = QStringLiteral("Ошибка инициализации порта");
+
+// Channel 1 is "Склад"; nothing in data.ini, so every channel has AGC off.
+const QByteArray kChannels = "Вход\r\nСклад\r\nDock\r\nДвор\r\n";
+const QByteArray kPresets = "Ворота\r\nDoor\r\n";
+
+} // namespace
+
+class DesktopTest : public QObject {
+  Q_OBJECT
+
+  std::unique_ptr<VirtualDesktop> desktop;
+  std::unique_ptr<DesktopPanel> panel;
+
+  // Starts the panel with the channels and presets above; checks the start frame.
+  void startPanel() {
+    panel = std::make_unique<DesktopPanel>(*desktop);
+    panel->folder.write("channel.ini", kChannels);
+    panel->folder.write("preset_01ch.ini", kPresets);
+    const QString failure = panel->start();
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    QCOMPARE(panel->tap.exactly(1), QStringList("00 300AF"));
+  }
+
+  // One step an operator takes, in a few words: "press sbUp", "release",
+  // "move off", "click sbIris", "type С", "key Down", "key ctrl+a",
+  // "drop cbChannel", "pick 2" (an entry of the dropped list).
+  void act(const QString &step) {
+    const QString verb = step.section(' ', 0, 0), what = step.section(' ', 1);
+    if (verb == "press") {
+      desktop->movePointer(panel->centreOf(kPlaces.value(what)));
+      desktop->pressButton();
+    } else if (verb == "release") {
+      desktop->releaseButton();
+    } else if (verb == "move") {
+      desktop->movePointer({1200, 1000}); // far off the window
+    } else if (verb == "click") {
+      // A layout button resizes the window: wait until the control is inside it.
+      const QRect place = kPlaces.value(what);
+      QTRY_VERIFY(QRect(QPoint(), desktop->clientRect(panel->window()).size()).contains(place));
+      panel->click(place);
+    } else if (verb == "type") {
+      desktop->type(what);
+    } else if (verb == "key") {
+      if (what.startsWith("ctrl+"))
+        desktop->key(what.mid(5).toLatin1().constData(), {"Control_L"});
+      else
+        desktop->key(what.toLatin1().constData());
+    } else if (verb == "drop") { // the arrow at the right end of the selector
+      const QRect place = kPlaces.value(what);
+      desktop->click(panel->at({place.right() - 6, place.center().y()}));
+    } else if (verb == "pick") {
+      // The dropped list: a popup right below the selector, as wide as it.
+      const QRect selector(panel->at(kPlaces.value("cbChannel").topLeft()), kPlaces.value("cbChannel").size());
+      QRect list;
+      const auto dropped = [&] {
+        for (const QRect &popup : desktop->popups())
+          if (popup.left() == selector.left() && popup.width() >= selector.width()) list = popup;
+        return list.isValid();
+      };
+      QTRY_VERIFY(dropped());
+      const int frame = (list.height() - 4 * 13) / 2; // four entries of 13 pixels
+      desktop->click({list.left() + 20, list.top() + frame + 13 * what.toInt() + 6});
+    } else {
+      QFAIL(qPrintable("unknown step " + step));
+    }
+  }
+
+private slots:
+  void initTestCase() {
+    desktop = std::make_unique<VirtualDesktop>();
+    QVERIFY2(desktop->isReady(), qPrintable(desktop->failure()));
+  }
+  void cleanupTestCase() { desktop.reset(); }
+  void cleanup() {
+    desktop->releaseButton(); // never leave a button held for the next test
+    panel.reset();
+  }
+
+  // Each step, then the frames it puts on the line and nothing more.
+  void operatorSteps_data() {
+    QTest::addColumn<QStringList>("steps"); // "step => frame, frame"
+    QTest::newRow("click on a direction") << QStringList{"press sbUp => 00 28A00", "release => 00 28100"};
+    QTest::newRow("hold, release off the button")
+        << QStringList{"press sbLd => 00 28F00", "move off =>", "release => 00 28100"};
+    QTest::newRow("Auto, Iris, AGC")
+        << QStringList{"click sbAuto => 00 30040", "click sbIris => 00 300A8", "click sbAGC => 00 300AE",
+                       "click sbAuto => 00 30041"};
+    QTest::newRow("type a channel, Down")
+        << QStringList{"key ctrl+a =>", "type С => 01 300AF", "key Down => 02 300AF"};
+    QTest::newRow("type a channel, Up") << QStringList{"key ctrl+a =>", "type С => 01 300AF", "key Up => 00 300AF"};
+    QTest::newRow("type over a selection")
+        << QStringList{"key ctrl+a =>", "type D => 02 300AF", "key ctrl+a =>", "type С => 01 300AF"};
+    QTest::newRow("type after a pick from the list")
+        << QStringList{"drop cbChannel =>", "pick 1 => 01 300AF", "type Д => 03 300AF"};
+    QTest::newRow("leave the box with Tab") // to the pan bar, shown in the speed layout
+        << QStringList{"click sbMore =>", "key ctrl+a =>", "type С => 01 300AF", "key Tab =>"};
+    QTest::newRow("leave the box for a track bar")
+        << QStringList{"key ctrl+a =>", "type С => 01 300AF", "click sbMore =>", "click tbPan =>"};
+    QTest::newRow("leave the box after a name in another case") // Qt would match it case-insensitively
+        << QStringList{"key ctrl+a =>", "type dock =>", "key Tab =>"};
+    QTest::newRow("pick from the dropped list") << QStringList{"drop cbChannel =>", "pick 2 => 02 300AF"};
+    QTest::newRow("preset typed over the shown name, then Call")
+        << QStringList{"click sbMore =>",   "click sbMoreAll =>", "click cbPreset =>", "key ctrl+a =>",
+                       "type D =>",         "click sbPresetCall => 00 30001"};
+  }
+  void operatorSteps() {
+    QFETCH(QStringList, steps);
+    startPanel();
+    for (const QString &line : steps) {
+      const QString step = line.section(" =>", 0, 0);
+      const QString after = line.section("=>", 1).trimmed();
+      const QStringList expected = after.isEmpty() ? QStringList() : after.split(", ");
+      act(step);
+      if (QTest::currentTestFailed()) return;
+      const QStringList frames = panel->tap.exactly(int(expected.size()), 150);
+      QVERIFY2(frames == expected, qPrintable(step + ": " + frames.join(", ") + " where " + expected.join(", ")));
+    }
+  }
+
+  // The three layouts at the sizes the window manager reports.
+  void layoutSizes_data() {
+    QTest::addColumn<QStringList>("clicks");
+    QTest::addColumn<QSize>("outer");
+    QTest::newRow("compact") << QStringList() << QSize(312, 236);
+    QTest::newRow("speed") << QStringList{"sbMore"} << QSize(536, 236);
+    QTest::newRow("full") << QStringList{"sbMore", "sbMoreAll"} << QSize(536, 648);
+    QTest::newRow("full, then compact") << QStringList{"sbMore", "sbMoreAll", "sbMore"} << QSize(312, 236);
+  }
+  void layoutSizes() {
+    QFETCH(QStringList, clicks);
+    QFETCH(QSize, outer);
+    startPanel();
+    QCOMPARE(desktop->caption(panel->window()), kTitle);
+    for (const QString &control : clicks) act("click " + control);
+    QTRY_COMPARE(desktop->outerSize(panel->window()), outer);
+  }
+
+  // The indicator shows all of "->------" (stepped once by the start frame), in navy.
+  void indicatorIsWholeAndNavy() {
+    startPanel();
+    // From the label's left edge to where the channel selector begins.
+    const QImage pixels = desktop->grab(QRect(panel->at({8, 4}), QSize(72 - 8, 20)));
+    const QRgb background = pixels.pixel(pixels.width() - 1, 0);
+    QList<int> runs; // widths of the runs of columns with ink
+    QRgb darkest = background;
+    bool inRun = false;
+    for (int x = 0; x < pixels.width(); ++x) {
+      bool ink = false;
+      for (int y = 0; y < pixels.height(); ++y) {
+        const QRgb p = pixels.pixel(x, y);
+        if (p == background) continue;
+        ink = true;
+        if (qGray(p) < qGray(darkest)) darkest = p;
+      }
+      if (ink && !inRun) runs << 0;
+      if (ink) ++runs.last();
+      inRun = ink;
+    }
+    QCOMPARE(runs.size(), 8);
+    QVERIFY(runs.last() > 0 && runs.last() == runs.first()); // the last "-" as wide as the first
+    QVERIFY2(qBlue(darkest) > 100 && qRed(darkest) < 40 && qGreen(darkest) < 40,
+             qPrintable(QColor(darkest).name()));
+  }
+
+  // Closing through the window manager, during a hold or not: the stop
+  // reaches the line before the program ends, and the state is saved.
+  void closedThroughTheWindowManager_data() {
+    QTest::addColumn<QString>("held"); // a control pressed and not released, or none
+    QTest::addColumn<QStringList>("frames");
+    QTest::newRow("idle") << QString() << QStringList();
+    QTest::newRow("during a hold") << "sbUp" << QStringList{"00 28A00", "00 28100"};
+  }
+  void closedThroughTheWindowManager() {
+    QFETCH(QString, held);
+    QFETCH(QStringList, frames);
+    startPanel();
+    if (!held.isEmpty()) {
+      act("press " + held);
+      QCOMPARE(panel->tap.next(1), frames.mid(0, 1));
+    }
+    desktop->closeThroughWindowManager(panel->window());
+    const QString ended = panel->waitForExit();
+    QVERIFY2(ended.isEmpty(), qPrintable(ended));
+    QCOMPARE(panel->tap.exactly(int(frames.size()) - 1), frames.mid(1));
+    QCOMPARE(panel->folder.read("data.ini").size(), 518);
+  }
+
+  // A port that cannot be opened: the window shows its caption bar with the
+  // error, says why on standard error, and closes as usual.
+  void portFailureWindow() {
+    panel = std::make_unique<DesktopPanel>(*desktop);
+    const QString failure = panel->start("/nonexistent/ttyUSB0");
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    QCOMPARE(desktop->caption(panel->window()), kPortError);
+    QVERIFY(desktop->clientRect(panel->window()).height() <= 1);
+    desktop->closeThroughWindowManager(panel->window());
+    const QString ended = panel->waitForExit();
+    QVERIFY2(ended.isEmpty(), qPrintable(ended + ": " + panel->process().readAllStandardError()));
+    const QString said = QString::fromLocal8Bit(panel->process().readAllStandardError());
+    QVERIFY2(said.contains("port 1") && said.contains("/nonexistent/ttyUSB0") && said.contains("no such device"),
+             qPrintable(said));
+    QCOMPARE(panel->folder.read("data.ini").size(), 518);
+  }
+};
+
+QTEST_GUILESS_MAIN(DesktopTest)
+#include "tst_desktop.moc"

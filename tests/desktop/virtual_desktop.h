@@ -1,0 +1,72 @@
+#pragma once
+// A real X desktop for tests: a virtual X server (Xvfb) with a window manager
+// (openbox) on it, real input through the XTest extension, and what the X
+// server knows of a window: mapped or not, where, how large with its frame,
+// its caption, whether it has the keyboard focus. Window ids are X window ids.
+
+#include <QHash>
+#include <QImage>
+#include <QList>
+#include <QPoint>
+#include <QRect>
+#include <QString>
+
+#include <sys/types.h>
+
+struct _XDisplay;
+
+class VirtualDesktop {
+public:
+  using WindowId = unsigned long;
+
+  // Starts the server and the window manager; isReady() tells whether both run.
+  VirtualDesktop();
+  ~VirtualDesktop();
+  VirtualDesktop(const VirtualDesktop &) = delete;
+  VirtualDesktop &operator=(const VirtualDesktop &) = delete;
+
+  bool isReady() const { return display_ != nullptr && windowManager_ > 0; }
+  QString failure() const { return failure_; }
+  // ":N", for the DISPLAY of the programs under test.
+  QString displayName() const { return displayName_; }
+
+  // The top-level window of process `pid` that the window manager manages,
+  // once it does; 0 when none appears within `timeoutMs`.
+  WindowId waitForWindowOf(pid_t pid, int timeoutMs = 20000);
+  bool isViewable(WindowId window);
+  QString caption(WindowId window);
+  // The client area in screen coordinates.
+  QRect clientRect(WindowId window);
+  // The client area with the frame the window manager put around it.
+  QSize outerSize(WindowId window);
+  bool hasFocus(WindowId window);
+  // Mapped windows that no window manager decorates (drop-down lists, menus).
+  QList<QRect> popups();
+  // Asks the window manager to close the window, as its close button does.
+  void closeThroughWindowManager(WindowId window);
+  // The screen's pixels in `area`.
+  QImage grab(const QRect &area);
+
+  // Input, as a person gives it.
+  void movePointer(QPoint onScreen);
+  void pressButton(int button = 1);
+  void releaseButton(int button = 1);
+  void click(QPoint onScreen, int button = 1);
+  // One key by its X name ("Down", "Tab", "a"), with modifiers held ("Control_L").
+  void key(const char *name, const QStringList &modifiers = {});
+  // Text in any script: each character is given a key of its own first.
+  void type(const QString &text);
+
+private:
+  void fail(const QString &why);
+  unsigned keycodeFor(unsigned long keysym);
+  void flush();
+
+  _XDisplay *display_ = nullptr;
+  pid_t server_ = -1;
+  pid_t windowManager_ = -1;
+  QString displayName_;
+  QString failure_;
+  QList<unsigned> spareKeycodes_;
+  QHash<unsigned long, unsigned> givenKeys_; // keysym -> the spare key it was given
+};
