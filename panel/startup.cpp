@@ -2,9 +2,12 @@
 
 #include "uZodo.h"
 
+#include "port_diagnosis.h"
 #include "ptzport.h"
 #include "settings_files.h"
 #include "state_file.h"
+
+#include <cstdio>
 
 namespace {
 // Settings and state live in the working directory, by bare name.
@@ -20,6 +23,7 @@ void TfmZodo::FormCreate() {
   if (ptzportOpen(static_cast<uint32_t>(port)) != 0) {
     setWindowTitle(kPortError);
     collapseToCaptionBar();
+    std::fprintf(stderr, "domedesk: %s\n", ptz::describeOpenFailure(static_cast<uint32_t>(port)).c_str());
   }
   loadData();
 }
@@ -36,9 +40,11 @@ void TfmZodo::loadData() {
 
 void TfmZodo::saveData() { store::saveStateFile(store::kStateFileName, channels_); }
 
+// Only the caption bar is to show. X maps no window of height 0, so the
+// client area keeps the one line of pixels it must have.
 void TfmZodo::collapseToCaptionBar() {
   requestedOuterSize_ = QSize(); // no outer size to restore once the frame is known
-  resize(width(), 0);
+  resize(width(), kCollapsedClientHeight);
 }
 
 // Before the window first becomes visible: the selected channel's settings

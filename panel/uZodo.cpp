@@ -35,10 +35,24 @@ QLabel *makeLabel(const ControlRow &row, QWidget *parent, const QColor &colour) 
   label->setTextFormat(Qt::PlainText);
   label->setAlignment(row.centred ? Qt::AlignHCenter | Qt::AlignTop : Qt::AlignLeft | Qt::AlignTop);
   label->setAttribute(Qt::WA_NoMousePropagation); // a press on a label does nothing
+  // On the button-face background Qt would draw with the button-text colour.
+  label->setForegroundRole(QPalette::WindowText);
   QPalette palette = label->palette();
   palette.setColor(QPalette::WindowText, colour);
   label->setPalette(palette);
   return label;
+}
+
+// Widens a label whose caption does not fit in the font actually used (the
+// places are laid out for "MS Sans Serif"); a centred label keeps its centre.
+void fitCaption(QLabel *label) {
+  QRect place = label->geometry();
+  const int needed = label->sizeHint().width();
+  if (needed <= place.width()) return;
+  const QPoint centre = place.center();
+  place.setWidth(needed);
+  if (label->alignment() & Qt::AlignHCenter) place.moveCenter(centre);
+  label->setGeometry(place);
 }
 
 QGroupBox *makeGroup(const ControlRow &row, QWidget *parent) {
@@ -123,6 +137,7 @@ void TfmZodo::buildControls() {
     control->setObjectName(QString::fromLatin1(row.name));
     control->setGeometry(row.place);
     if (row.fontHeight != kWindowFontHeight) control->setFont(panelFont(row.fontHeight));
+    if (auto *label = qobject_cast<QLabel *>(control)) fitCaption(label);
     control->setVisible(row.shown);
   }
   // Only the selectors and the track bars take the keyboard focus, in this order.

@@ -33,6 +33,8 @@ public:
   static constexpr QSize kCompactSize{312, 236};
   static constexpr QSize kSpeedSize{536, 236};
   static constexpr QSize kFullSize{536, 648};
+  // The client height of a window collapsed to its caption bar: the least X maps.
+  static constexpr int kCollapsedClientHeight = 1;
   // Caption colours of a two-state button while it is down and while it is up.
   static constexpr QColor kToggleDownColour{192, 0, 0};
   static constexpr QColor kToggleUpColour{0, 0, 128};

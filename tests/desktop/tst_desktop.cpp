@@ -164,20 +164,20 @@ private slots:
     QTRY_COMPARE(desktop->outerSize(panel->window()), outer);
   }
 
-  // The indicator shows all of "->------" (stepped once by the start frame), in navy.
+  // The indicator shows all of "->------" (stepped once by the start frame),
+  // none of it cut, in navy.
   void indicatorIsWholeAndNavy() {
     startPanel();
     // From the label's left edge to where the channel selector begins.
     const QImage pixels = desktop->grab(QRect(panel->at({8, 4}), QSize(72 - 8, 20)));
-    const QRgb background = pixels.pixel(pixels.width() - 1, 0);
-    QList<int> runs; // widths of the runs of columns with ink
-    QRgb darkest = background;
+    QList<int> runs; // widths of the runs of columns with ink, its smoothed edges left out
+    QRgb darkest = qRgb(255, 255, 255);
     bool inRun = false;
     for (int x = 0; x < pixels.width(); ++x) {
       bool ink = false;
       for (int y = 0; y < pixels.height(); ++y) {
         const QRgb p = pixels.pixel(x, y);
-        if (p == background) continue;
+        if (qGray(p) >= 128) continue;
         ink = true;
         if (qGray(p) < qGray(darkest)) darkest = p;
       }
@@ -185,8 +185,10 @@ private slots:
       if (ink) ++runs.last();
       inRun = ink;
     }
-    QCOMPARE(runs.size(), 8);
-    QVERIFY(runs.last() > 0 && runs.last() == runs.first()); // the last "-" as wide as the first
+    // "-", ">" (which may touch the "-" after it), then six more "-" as wide as the first.
+    QVERIFY2(runs.size() >= 7, qPrintable(QString::number(runs.size()) + " glyphs"));
+    QVERIFY(runs[1] > runs[0]);
+    for (qsizetype i = runs.size() - 6; i < runs.size(); ++i) QCOMPARE(runs[i], runs[0]);
     QVERIFY2(qBlue(darkest) > 100 && qRed(darkest) < 40 && qGreen(darkest) < 40,
              qPrintable(QColor(darkest).name()));
   }
@@ -224,8 +226,8 @@ private slots:
     QVERIFY(desktop->clientRect(panel->window()).height() <= 1);
     desktop->closeThroughWindowManager(panel->window());
     const QString ended = panel->waitForExit();
-    QVERIFY2(ended.isEmpty(), qPrintable(ended + ": " + panel->process().readAllStandardError()));
     const QString said = QString::fromLocal8Bit(panel->process().readAllStandardError());
+    QVERIFY2(ended.isEmpty(), qPrintable(ended + ": " + said));
     QVERIFY2(said.contains("port 1") && said.contains("/nonexistent/ttyUSB0") && said.contains("no such device"),
              qPrintable(said));
     QCOMPARE(panel->folder.read("data.ini").size(), 518);

@@ -1,0 +1,75 @@
+#include "port_diagnosis.h"
+
+#include "device_name.h"
+
+#include <cerrno>
+#include <fstream>
+#include <dirent.h>
+#include <sys/stat.h>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace ptz {
+namespace {
+
+std::string openErrorReason(int error) {
+  switch (error) {
+  case ENOENT:
+  case ENXIO:
+  case ENODEV:
+    return "no such device";
+  case EACCES:
+  case EPERM:
+    return "permission denied (join the dialout group: sudo adduser $USER dialout, then log in again)";
+  case EBUSY:
+    return "held by another program";
+  default:
+    return std::strerror(error);
+  }
+}
+
+// Whether this process itself holds the lock on the file at `path`: the
+// library keeps, locked, a device whose line settings failed. The kernel
+// lists the locks of each descriptor in /proc/self/fdinfo.
+bool lockedHere(const char *path) {
+  struct stat device{};
+  if (::stat(path, &device) != 0) return false;
+  DIR *fds = ::opendir("/proc/self/fd");
+  if (!fds) return false;
+  bool locked = false;
+  while (const dirent *entry = ::readdir(fds)) {
+    struct stat open{};
+    if (locked || entry->d_name[0] == '.' || ::fstatat(::dirfd(fds), entry->d_name, &open, 0) != 0) continue;
+    if (open.st_dev != device.st_dev || open.st_ino != device.st_ino) continue;
+    std::ifstream info(std::string("/proc/self/fdinfo/") + entry->d_name);
+    for (std::string line; !locked && std::getline(info, line);)
+      locked = line.rfind("lock:", 0) == 0 && line.find("FLOCK") != std::string::npos;
+  }
+  ::closedir(fds);
+  return locked;
+}
+
+} // namespace
+
+std::string openFailureReason(const char *path) {
+  const int fd = ::open(path, O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return openErrorReason(errno);
+  std::string reason = "the device refused the line settings";
+  termios settings{};
+  if (::tcgetattr(fd, &settings) != 0)
+    reason = errno == ENOTTY || errno == EINVAL ? "not a serial device" : std::strerror(errno);
+  else if (!lockedHere(path) && ::flock(fd, LOCK_EX | LOCK_NB) != 0)
+    reason = errno == EWOULDBLOCK ? "held by another program" : std::strerror(errno);
+  ::close(fd);
+  return reason;
+}
+
+std::string describeOpenFailure(std::uint32_t port) {
+  const DeviceName device(port);
+  return "cannot open port " + std::to_string(port) + " (" + device.path() + "): " + openFailureReason(device.path());
+}
+
+} // namespace ptz
