@@ -1,68 +1,19 @@
+// The controls that the layout buttons show and hide together, as the
+// control table's layout column names them.
+
 #include "uZodo.h"
 
-QList<QWidget *> TfmZodo::speedControlSet() const {
-  return {sbMoreAll, gbSpeed, tbPan, tbTilt, tbZoom, tbFocus, lbPan, lbTilt, lbZoom, lbFocus};
+QWidget *TfmZodo::controlOf(const ControlRow &row) const {
+  return std::visit([this](auto member) -> QWidget * { return this->*member; }, row.member);
 }
 
-QList<QWidget *> TfmZodo::advancedControlSet() const {
-  return {gbAutoPan,
-          sbAutoPanSpeedInc,
-          sbAutoPanSpeedDec,
-          lbAutoPanSpeed,
-          sbAutoPanSpeedStart,
-          AutoPanSpeedStop,
-          sbAutoPanModeOff,
-          sbAutoPanSeqOn,
-          sbAutoPanSortOn,
-          sbAutoPanSweep,
-          gbPreset,
-          cbPreset,
-          sbPresetCall,
-          sbPresetStore,
-          gbAF,
-          sbAFStopOn,
-          sbAFStopOff,
-          sbAFStart,
-          gbBW,
-          sbBW,
-          sbBWAuto,
-          gbPatrol,
-          sbPatrolPlay,
-          sbPatrolStop,
-          sbPatrolLearn,
-          gbShutter,
-          sbShutterOn,
-          sbShutterOff,
-          sbShutterDec,
-          sbShutterInc,
-          gbSensUp,
-          sbSensUpOn,
-          sbSensUpOff,
-          sbSensUpDec,
-          sbSensUpInc,
-          gbSensUpAuto,
-          sbSensUpAutoOn,
-          SensUpAutoOff,
-          sbSensUpAutoDec,
-          sbSensUpAutoInc,
-          gbLLPhase,
-          sbLLPhaseDec,
-          sbLLPhaseInc,
-          sb1,
-          sb2,
-          sb3,
-          sbEndLess,
-          sbDigitalFlip,
-          sbProportional,
-          sbSuperDII,
-          sbCameraID,
-          sbELZoom,
-          sbRefresh,
-          sbCleaning,
-          sbHomePosition,
-          sb180deg,
-          gbAreaTitle,
-          sbAreaTitleOn,
-          sbAreaTitleOff,
-          sbAreaTitleAuto};
+QList<QWidget *> TfmZodo::controlsIn(LayoutSet set) const {
+  QList<QWidget *> controls;
+  for (const ControlRow &row : controlTable())
+    if (row.layout == set) controls << controlOf(row);
+  return controls;
 }
+
+QList<QWidget *> TfmZodo::speedControlSet() const { return controlsIn(LayoutSet::Speed); }
+
+QList<QWidget *> TfmZodo::advancedControlSet() const { return controlsIn(LayoutSet::Advanced); }

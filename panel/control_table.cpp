@@ -30,35 +30,38 @@ ControlRow lens(const char *name, SpeedButton *Z::*member, QRect place, int tag,
 ControlRow functionSwitch(const char *name, SpeedButton *Z::*member, QRect place, const char *caption, int group,
                           NotifyHandler onClick) {
   return {.name = name, .member = member, .place = place, .caption = caption, .navy = true, .shown = false,
-          .flat = true, .groupIndex = group, .onClick = onClick};
+          .layout = LayoutSet::Advanced, .flat = true, .groupIndex = group, .onClick = onClick};
 }
 
 // A hidden momentary button that runs `onClick` (none for the inert groups).
 ControlRow single(const char *name, SpeedButton *Z::*member, QGroupBox *Z::*parent, QRect place, const char *caption,
                   NotifyHandler onClick = nullptr, int fontHeight = 11) {
   return {.name = name, .member = member, .parent = parent, .place = place, .caption = caption,
-          .fontHeight = fontHeight, .shown = false, .onClick = onClick};
+          .fontHeight = fontHeight, .shown = false, .layout = LayoutSet::Advanced, .onClick = onClick};
 }
 
-ControlRow group(const char *name, QGroupBox *Z::*member, QRect place, const char *caption) {
-  return {.name = name, .member = member, .place = place, .caption = caption, .shown = false};
+ControlRow group(const char *name, QGroupBox *Z::*member, QRect place, const char *caption,
+                 LayoutSet layout = LayoutSet::Advanced) {
+  return {.name = name, .member = member, .place = place, .caption = caption, .shown = false, .layout = layout};
 }
 
 ControlRow speedLabel(const char *name, QLabel *Z::*member, QRect place, const char *caption) {
-  return {.name = name, .member = member, .parent = &Z::gbSpeed, .place = place, .caption = caption, .shown = false};
+  return {.name = name, .member = member, .parent = &Z::gbSpeed, .place = place, .caption = caption, .shown = false,
+          .layout = LayoutSet::Speed};
 }
 
 ControlRow speedBar(const char *name, TrackBar *Z::*member, int left, int maximum, int pageSize, int position,
                     NotifyHandler onChange) {
   return {.name = name, .member = member, .parent = &Z::gbSpeed, .place = {left, 40, 33, 121}, .shown = false,
-          .maximum = maximum, .pageSize = pageSize, .position = position, .onChange = onChange};
+          .layout = LayoutSet::Speed, .maximum = maximum, .pageSize = pageSize, .position = position, .onChange = onChange};
 }
 
 // Held buttons of the advanced groups: "+" and "-" with their press and release.
 ControlRow held(const char *name, SpeedButton *Z::*member, QGroupBox *Z::*parent, QRect place, const char *caption,
                 int fontHeight, int tag, MouseHandler down, MouseHandler up) {
   return {.name = name, .member = member, .parent = parent, .place = place, .caption = caption,
-          .fontHeight = fontHeight, .tag = tag, .shown = false, .onMouseDown = down, .onMouseUp = up};
+          .fontHeight = fontHeight, .tag = tag, .shown = false, .layout = LayoutSet::Advanced, .onMouseDown = down,
+          .onMouseUp = up};
 }
 
 const ControlRow kRows[] = {
@@ -69,7 +72,7 @@ const ControlRow kRows[] = {
     {.name = "sbMore", .member = &Z::sbMore, .place = {272, 5, 24, 21}, .caption = ">>", .flat = true,
      .groupIndex = 4, .captionTop = 1, .onClick = &Z::sbMoreClick},
     {.name = "sbMoreAll", .member = &Z::sbMoreAll, .place = {497, 5, 24, 21}, .caption = ">>", .shown = false,
-     .flat = true, .groupIndex = 5, .captionTop = 1, .onClick = &Z::sbMoreAllClick},
+     .layout = LayoutSet::Speed, .flat = true, .groupIndex = 5, .captionTop = 1, .onClick = &Z::sbMoreAllClick},
 
     // Direction pad; the tags run clockwise from left.
     direction("sbLu", &Z::sbLu, {8, 32, 50, 50}, 9, A::UpLeft, kCornerArrow),
@@ -98,7 +101,7 @@ const ControlRow kRows[] = {
      .navy = true, .flat = true, .groupIndex = 3, .onClick = &Z::sbAGCClick},
 
     // Speed group.
-    group("gbSpeed", &Z::gbSpeed, {320, 32, 201, 169}, "Скорость"),
+    group("gbSpeed", &Z::gbSpeed, {320, 32, 201, 169}, "Скорость", LayoutSet::Speed),
     speedLabel("lbPan", &Z::lbPan, {15, 24, 26, 13}, "PAN"),
     speedLabel("lbTilt", &Z::lbTilt, {61, 24, 28, 13}, "TILT"),
     speedLabel("lbZoom", &Z::lbZoom, {108, 24, 37, 13}, "ZOOM"),
@@ -111,16 +114,16 @@ const ControlRow kRows[] = {
     // Presets.
     group("gbPreset", &Z::gbPreset, {8, 208, 305, 49}, "Предустановки"),
     {.name = "cbPreset", .member = &Z::cbPreset, .parent = &Z::gbPreset, .place = {8, 20, 193, 21}, .shown = false,
-     .onChange = &Z::cbPresetChange},
+     .layout = LayoutSet::Advanced, .onChange = &Z::cbPresetChange},
     single("sbPresetCall", &Z::sbPresetCall, &Z::gbPreset, {208, 20, 41, 21}, "Call", &Z::sbPresetCallClick),
     single("sbPresetStore", &Z::sbPresetStore, &Z::gbPreset, {256, 20, 41, 21}, "Set", &Z::sbPresetStoreClick),
 
     // Auto-pan.
     group("gbAutoPan", &Z::gbAutoPan, {8, 264, 305, 121}, "Автоматическое движение"),
     {.name = "lbAutoPanSpeed", .member = &Z::lbAutoPanSpeed, .parent = &Z::gbAutoPan, .place = {24, 20, 57, 13},
-     .caption = "Скорость"},
+     .caption = "Скорость", .layout = LayoutSet::Advanced},
     {.name = "sbAutoPanSpeedInc", .member = &Z::sbAutoPanSpeedInc, .parent = &Z::gbAutoPan, .place = {8, 44, 33, 21},
-     .caption = "+", .tag = 0, .shown = false, .captionTop = 1, .onMouseDown = &Z::sbAutoPanSpeedMouseDown,
+     .caption = "+", .tag = 0, .shown = false, .layout = LayoutSet::Advanced, .captionTop = 1, .onMouseDown = &Z::sbAutoPanSpeedMouseDown,
      .onMouseUp = &Z::sbAutoPanSpeedMouseUp},
     held("sbAutoPanSpeedDec", &Z::sbAutoPanSpeedDec, &Z::gbAutoPan, {64, 44, 32, 21}, "-", 16, 1,
          &Z::sbAutoPanSpeedMouseDown, &Z::sbAutoPanSpeedMouseUp),
@@ -169,9 +172,9 @@ const ControlRow kRows[] = {
     single("sbAFStopOff", &Z::sbAFStopOff, &Z::gbAF, {8, 72, 137, 22}, "sbAFStopOff", &Z::sbAFStopOffClick),
     group("gbBW", &Z::gbBW, {216, 504, 73, 81}, "BW/Color"),
     {.name = "sbBW", .member = &Z::sbBW, .parent = &Z::gbBW, .place = {8, 24, 57, 23}, .caption = "BW", .navy = true,
-     .shown = false, .flat = true, .groupIndex = 13, .onClick = &Z::sbBWClick},
+     .shown = false, .layout = LayoutSet::Advanced, .flat = true, .groupIndex = 13, .onClick = &Z::sbBWClick},
     {.name = "sbBWAuto", .member = &Z::sbBWAuto, .parent = &Z::gbBW, .place = {8, 48, 57, 23}, .caption = "Auto",
-     .navy = true, .shown = false, .flat = true, .groupIndex = 14, .onClick = &Z::sbBWAutoClick},
+     .navy = true, .shown = false, .layout = LayoutSet::Advanced, .flat = true, .groupIndex = 14, .onClick = &Z::sbBWAutoClick},
     group("gbPatrol", &Z::gbPatrol, {328, 392, 81, 105}, "Patrol"),
     single("sbPatrolPlay", &Z::sbPatrolPlay, &Z::gbPatrol, {8, 24, 65, 22}, "Play", &Z::sbPatrolPlayClick),
     single("sbPatrolStop", &Z::sbPatrolStop, &Z::gbPatrol, {8, 48, 65, 22}, "Stop", &Z::sbPatrolStopClick),

@@ -1,7 +1,7 @@
 #pragma once
 // The window description as data: one row per control, with its member, its
-// parent, place, size, caption, font, tag, start visibility and the handlers
-// its events run. TfmZodo builds itself from these rows; tests walk them.
+// parent, place, size, caption, font, tag, start visibility, the layout that
+// shows it and the handlers its events run. TfmZodo builds itself from these rows; tests walk them.
 
 #include "arrow_glyph.h"
 
@@ -25,6 +25,10 @@ using NotifyHandler = void (TfmZodo::*)(QObject *Sender);
 using ControlMember = std::variant<QLabel * TfmZodo::*, Selector * TfmZodo::*, SpeedButton * TfmZodo::*,
                                    TrackBar * TfmZodo::*, QGroupBox * TfmZodo::*>;
 
+// Which layout first shows a control: the compact set shows always, the
+// speed set from the speed layout on, the advanced set in the full layout.
+enum class LayoutSet { Compact, Speed, Advanced };
+
 struct ControlRow {
   const char *name;
   ControlMember member;
@@ -35,6 +39,7 @@ struct ControlRow {
   bool navy = false;                     // else the window-text colour
   int tag = 0;
   bool shown = true; // when the window is first shown
+  LayoutSet layout = LayoutSet::Compact;
 
   // Speed buttons.
   bool flat = false;

@@ -150,7 +150,7 @@ void TfmZodo::buildControls() {
 
 void TfmZodo::bindEvents() {
   for (const ControlRow &row : controlTable()) {
-    QWidget *control = findChild<QWidget *>(QString::fromLatin1(row.name));
+    QWidget *control = controlOf(row);
     if (auto *button = qobject_cast<SpeedButton *>(control)) {
       // Held controls: the press starts a hold that its left release ends.
       if (const MouseHandler press = row.onMouseDown, release = row.onMouseUp; press && release) {

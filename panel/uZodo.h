@@ -49,6 +49,8 @@ public:
   // control set (with sbMoreAll) and the advanced control set.
   QList<QWidget *> speedControlSet() const;
   QList<QWidget *> advancedControlSet() const;
+  // The control a row of the control table made.
+  QWidget *controlOf(const ControlRow &row) const;
 
   // Top row.
   QLabel *lbInd = nullptr;
@@ -216,6 +218,7 @@ private:
   // the mouse. True when it did.
   bool releaseHold();
 
+  QList<QWidget *> controlsIn(LayoutSet set) const;
   static void setToggleColour(SpeedButton *toggle);
   // The entry of the channel selected in cbChannel; none outside the table.
   store::ChannelEntry *currentChannel();

@@ -1,6 +1,7 @@
 // Following the selected channel, and the three layouts, through the real
 // window, libptzport and a pseudo-terminal.
 
+#include "layout_sets.h"
 #include "panel_rig.h"
 
 #include <QLineEdit>
@@ -186,17 +187,10 @@ private slots:
       else
         rig->clickToggle(w.findChild<SpeedButton *>(click));
     }
-    QStringList expected = {"lbInd",     "cbChannel", "sbMore",  "sbLu",    "sbUp",   "sbRu",   "sbLt",
-                            "sbRt",      "sbLd",      "sbDn",    "sbRd",    "sbAuto", "Label2", "sbFocusUp",
-                            "sbFocusDn", "Label3",    "sbZumUp", "sbZumDn", "sbIris", "sbAGC"};
-    if (layout != "compact")
-      for (QWidget *c : w.speedControlSet()) expected << c->objectName();
-    if (layout == "full")
-      for (QWidget *c : w.advancedControlSet()) expected << c->objectName();
-    QStringList shown = shownControls();
-    expected.sort();
-    shown.sort();
-    QCOMPARE(shown, expected);
+    QStringList expected = kCompactSet;
+    if (layout != "compact") expected += kSpeedSet;
+    if (layout == "full") expected += kAdvancedSet;
+    QCOMPARE(sorted(shownControls()), sorted(expected));
     const QSize size = layout == "compact" ? QSize(312, 236) : layout == "speed" ? QSize(536, 236) : QSize(536, 648);
     QCOMPARE(w.outerSize(), size);
     QCOMPARE(w.sbMore->isDown(), layout != "compact");

@@ -2,6 +2,7 @@
 // device is held, the caption; the real libptzport over pseudo-terminals.
 
 #include "device_lock.h"
+#include "frame_tap.h"
 #include "pty_pair.h"
 #include "uZodo.h"
 #include "work_folder.h"
@@ -68,7 +69,7 @@ private slots:
       TfmZodo window;
       window.show();
       QCOMPARE(window.windowTitle(), kPortError);
-      QCOMPARE(window.height(), 0);
+      QCOMPARE(window.height(), 1); // the least a window system maps
     }
     QCOMPARE(folder->read("data.ini").size(), 518);
   }
@@ -110,7 +111,12 @@ private slots:
     panel.setProcessEnvironment(environment);
     panel.start(DOMEDESK_BINARY, {});
     QVERIFY(panel.waitForStarted());
-    QTRY_VERIFY_WITH_TIMEOUT(held(*com1), 20000); // the window exists and opened its port
+    // The start frame: the window exists and its port is open. Only then look
+    // at the lock, once: a probe taking the lock while the panel opens would
+    // keep the panel from its port.
+    FrameTap tap(*com1);
+    QCOMPARE(tap.next(1, 20000), QStringList("00 300AF"));
+    QVERIFY(held(*com1));
     ::kill(static_cast<pid_t>(panel.processId()), SIGTERM);
     QVERIFY(panel.waitForFinished(20000));
     QCOMPARE(panel.exitStatus(), QProcess::NormalExit);

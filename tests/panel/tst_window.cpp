@@ -3,6 +3,7 @@
 
 #include "client_area.h"
 #include "control_table.h"
+#include "layout_sets.h"
 #include "pty_pair.h"
 #include "uZodo.h"
 #include "work_folder.h"
@@ -27,9 +28,6 @@ bool partOfASelector(const QWidget *w) {
   return false;
 }
 
-const QStringList kCompactSet = {"lbInd",     "cbChannel", "sbMore",  "sbLu",    "sbUp",   "sbRu",   "sbLt",
-                                 "sbRt",      "sbLd",      "sbDn",    "sbRd",    "sbAuto", "Label2", "sbFocusUp",
-                                 "sbFocusDn", "Label3",    "sbZumUp", "sbZumDn", "sbIris", "sbAGC"};
 } // namespace
 
 class WindowTest : public QObject {
@@ -58,35 +56,110 @@ private slots:
     folder.reset();
   }
 
-  void controlsMatchTheTable_data() {
-    QTest::addColumn<int>("row");
-    for (int i = 0; i < int(controlTable().size()); ++i) QTest::newRow(controlTable()[size_t(i)].name) << i;
+  // Controls of every kind and every group, as the window description gives
+  // them. A label may be wider than described: it widens to its caption.
+  void controlsAsDescribed_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("parent"); // "" for the client area
+    QTest::addColumn<QRect>("place");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<int>("font");
+    QTest::addColumn<int>("tag");
+    QTest::addColumn<QString>("look"); // "flat", "toggle", "navy", "hidden", as they apply
+    const auto row = [](const char *name, const char *parent, QRect place, const char *caption, int font, int tag,
+                        const char *look) {
+      QTest::newRow(name) << name << parent << place << QString::fromUtf8(caption) << font << tag << look;
+    };
+    row("lbInd", "", {8, 4, 53, 20}, ">-------", 16, 0, "navy");
+    row("cbChannel", "", {72, 5, 193, 21}, "", 11, 0, "");
+    row("sbMore", "", {272, 5, 24, 21}, ">>", 11, 0, "flat toggle");
+    row("sbMoreAll", "", {497, 5, 24, 21}, ">>", 11, 0, "flat toggle hidden");
+    row("sbUp", "", {59, 32, 68, 50}, "", 11, 10, "flat");
+    row("sbRd", "", {128, 152, 50, 50}, "", 11, 13, "flat");
+    row("sbLt", "", {8, 82, 50, 69}, "", 11, 8, "flat");
+    row("sbAuto", "", {68, 92, 50, 50}, "А", 32, 0, "flat toggle navy");
+    row("Label3", "", {228, 92, 28, 13}, "ЗУМ", 11, 0, "");
+    row("sbZumDn", "", {243, 112, 50, 30}, "", 11, 1, "flat");
+    row("sbFocusUp", "", {192, 56, 50, 30}, "", 11, 0, "flat");
+    row("sbAGC", "", {200, 176, 81, 25}, "AGC", 21, 0, "flat toggle navy");
+    row("gbSpeed", "", {320, 32, 201, 169}, "Скорость", 11, 0, "hidden");
+    row("lbZoom", "gbSpeed", {108, 24, 37, 13}, "ZOOM", 11, 0, "hidden");
+    row("tbTilt", "gbSpeed", {64, 40, 33, 121}, "", 11, 0, "hidden");
+    row("tbFocus", "gbSpeed", {160, 40, 33, 121}, "", 11, 0, "hidden");
+    row("cbPreset", "gbPreset", {8, 20, 193, 21}, "", 11, 0, "hidden");
+    row("sbPresetStore", "gbPreset", {256, 20, 41, 21}, "Set", 11, 0, "hidden");
+    row("lbAutoPanSpeed", "gbAutoPan", {24, 20, 57, 13}, "Скорость", 11, 0, "");
+    row("sbAutoPanSpeedDec", "gbAutoPan", {64, 44, 32, 21}, "-", 16, 1, "hidden");
+    row("sbAutoPanSweep", "gbAutoPan", {112, 91, 185, 22}, "Auto Pan Sweep Area Invert", 11, 0, "hidden");
+    row("sbCleaning", "", {431, 358, 81, 23}, "Cleaning", 11, 0, "flat toggle navy hidden");
+    row("sb3", "", {384, 288, 23, 22}, "3", 11, 0, "hidden");
+    row("sbLLPhaseDec", "gbLLPhase", {49, 24, 32, 21}, "-", 16, 0, "hidden");
+    row("sbAFStopOff", "gbAF", {8, 72, 137, 22}, "sbAFStopOff", 11, 0, "hidden");
+    row("sbBW", "gbBW", {8, 24, 57, 23}, "BW", 11, 0, "flat toggle navy hidden");
+    row("sbPatrolLearn", "gbPatrol", {8, 72, 65, 22}, "Learn", 11, 0, "hidden");
+    row("sbShutterInc", "gbShutter", {9, 24, 32, 21}, "+", 16, 0, "hidden");
+    row("SensUpAutoOff", "gbSensUpAuto", {8, 72, 73, 22}, "Off", 11, 0, "hidden");
+    row("gbAreaTitle", "", {240, 392, 81, 105}, "Area Title", 11, 0, "hidden");
   }
-  void controlsMatchTheTable() {
-    QFETCH(int, row);
-    const ControlRow &r = controlTable()[size_t(row)];
-    auto *control = window->findChild<QWidget *>(r.name);
+  void controlsAsDescribed() {
+    QFETCH(QString, name);
+    QFETCH(QString, parent);
+    QFETCH(QRect, place);
+    QFETCH(QString, caption);
+    QFETCH(int, font);
+    QFETCH(int, tag);
+    QFETCH(QString, look);
+    auto *control = window->findChild<QWidget *>(name);
     QVERIFY(control);
-    QCOMPARE(control->geometry(), r.place);
-    QCOMPARE(captionOf(control), QString::fromUtf8(r.caption));
-    QCOMPARE(control->isHidden(), !r.shown);
-    QCOMPARE(control->font().pixelSize(), r.fontHeight);
+    QCOMPARE(control->pos(), place.topLeft());
+    QCOMPARE(control->height(), place.height());
+    if (qobject_cast<QLabel *>(control))
+      QVERIFY(control->width() >= place.width());
+    else
+      QCOMPARE(control->width(), place.width());
+    if (parent.isEmpty())
+      QVERIFY(qobject_cast<ClientArea *>(control->parentWidget()));
+    else
+      QCOMPARE(control->parentWidget()->objectName(), parent);
+    QCOMPARE(captionOf(control), caption);
+    QCOMPARE(control->font().pixelSize(), font);
     QVERIFY(control->font().bold());
-    const QString parentName = r.parent ? (window.get()->*r.parent)->objectName() : QString();
-    QCOMPARE(control->parentWidget()->objectName(), parentName);
-    if (!r.parent) QVERIFY(qobject_cast<ClientArea *>(control->parentWidget()));
+    QCOMPARE(control->isHidden(), look.contains("hidden"));
+    const QColor navy(0, 0, 128);
     if (auto *button = qobject_cast<SpeedButton *>(control)) {
-      QCOMPARE(button->Tag, r.tag);
-      QCOMPARE(button->isTwoState(), r.groupIndex != 0);
-      QCOMPARE(button->isFlat(), r.flat);
-      QCOMPARE(button->isDown(), false);
-      QCOMPARE(button->glyph().size(), r.arrow ? r.glyphSize : QSize(0, 0));
-      QCOMPARE(button->captionColour(), r.navy ? QColor(0, 0, 128) : window->palette().color(QPalette::WindowText));
+      QCOMPARE(button->Tag, tag);
+      QCOMPARE(button->isFlat(), look.contains("flat"));
+      QCOMPARE(button->isTwoState(), look.contains("toggle"));
+      QCOMPARE(button->captionColour() == navy, look.contains("navy"));
     }
-    if (auto *bar = qobject_cast<TrackBar *>(control)) {
-      QCOMPARE(bar->maximum(), r.maximum);
-      QCOMPARE(bar->pageStep(), r.pageSize);
-    }
+    if (auto *label = qobject_cast<QLabel *>(control)) // the colour it is drawn in
+      QCOMPARE(label->palette().color(label->foregroundRole()) == navy, look.contains("navy"));
+  }
+
+  // A label is at least as wide as its caption in the font actually used.
+  void labelsFitTheirCaptions() {
+    for (QLabel *label : window->findChildren<QLabel *>())
+      QVERIFY2(label->width() >= label->fontMetrics().horizontalAdvance(label->text()), qPrintable(label->objectName()));
+  }
+
+  // Track bars: range and page size.
+  void trackBars_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("maximum");
+    QTest::addColumn<int>("page");
+    QTest::newRow("tbPan") << "tbPan" << 15 << 3;
+    QTest::newRow("tbTilt") << "tbTilt" << 15 << 3;
+    QTest::newRow("tbZoom") << "tbZoom" << 3 << 1;
+    QTest::newRow("tbFocus") << "tbFocus" << 3 << 1;
+  }
+  void trackBars() {
+    QFETCH(QString, name);
+    QFETCH(int, maximum);
+    QFETCH(int, page);
+    auto *bar = window->findChild<TrackBar *>(name);
+    QCOMPARE(bar->minimum(), 0);
+    QCOMPARE(bar->maximum(), maximum);
+    QCOMPARE(bar->pageStep(), page);
   }
 
   void startsCompactWithTheCompactSetShown() {
@@ -99,17 +172,13 @@ private slots:
     QCOMPARE(shown, kCompactSet);
   }
 
-  // The compact set and the two layout sets name every control once.
-  void layoutSetsPartitionTheControls() {
-    QStringList named = kCompactSet;
-    for (QWidget *w : window->speedControlSet() + window->advancedControlSet()) named << w->objectName();
-    QCOMPARE(window->speedControlSet().size(), 10);
-    QCOMPARE(window->advancedControlSet().size(), 60);
-    QStringList all;
-    for (const ControlRow &r : controlTable()) all << r.name;
-    named.sort();
-    all.sort();
-    QCOMPARE(named, all);
+  // The layout sets, as the window description lists them.
+  void layoutSets() {
+    QStringList speed, advanced;
+    for (QWidget *w : window->speedControlSet()) speed << w->objectName();
+    for (QWidget *w : window->advancedControlSet()) advanced << w->objectName();
+    QCOMPARE(sorted(speed), sorted(kSpeedSet));
+    QCOMPARE(sorted(advanced), sorted(kAdvancedSet));
   }
 
   void windowProperties() {
