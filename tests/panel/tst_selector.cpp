@@ -47,6 +47,70 @@ private slots:
     QCOMPARE(selector.text(), text);
   }
 
+  // Typing over selected text completes as typing into an empty box does.
+  void typingOverASelection_data() {
+    QTest::addColumn<int>("selectedFrom"); // the selection runs from here to the end
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("itemIndex");
+    QTest::newRow("all of it") << 0 << "D"
+                               << "Door" << 2;
+    QTest::newRow("the tail") << 7 << "12"
+                              << "Camera 12" << 1;
+    QTest::newRow("matching nothing") << 0 << "X"
+                                      << "X" << -1;
+  }
+  void typingOverASelection() {
+    QFETCH(int, selectedFrom);
+    QFETCH(QString, typed);
+    QFETCH(QString, text);
+    QFETCH(int, itemIndex);
+    Selector selector;
+    selector.replaceEntries(entries);
+    selector.setItemIndex(0);
+    selector.lineEdit()->setSelection(selectedFrom, 100);
+    QTest::keyClicks(&selector, typed);
+    QCOMPARE(selector.text(), text);
+    QCOMPARE(selector.ItemIndex(), itemIndex);
+  }
+
+  // Down and Up move from the entry the typing selected; the list's own
+  // current index never disagrees with ItemIndex.
+  void arrowsMoveFromTheTypedEntry_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("itemIndex");
+    QTest::newRow("Down") << "Do" << int(Qt::Key_Down) << 3;
+    QTest::newRow("Up") << "Do" << int(Qt::Key_Up) << 1;
+  }
+  void arrowsMoveFromTheTypedEntry() {
+    QFETCH(QString, typed);
+    QFETCH(int, key);
+    QFETCH(int, itemIndex);
+    Selector selector;
+    selector.replaceEntries(entries);
+    selector.setItemIndex(0);
+    selector.lineEdit()->selectAll();
+    QTest::keyClicks(&selector, typed);
+    QCOMPARE(selector.currentIndex(), selector.ItemIndex());
+    QSignalSpy changes(&selector, &Selector::changed);
+    QTest::keyClick(&selector, Qt::Key(key));
+    QCOMPARE(selector.ItemIndex(), itemIndex);
+    QCOMPARE(selector.currentIndex(), itemIndex);
+    QCOMPARE(selector.text(), entries[itemIndex]);
+    QCOMPARE(changes.count(), 1);
+  }
+
+  void typedTextKeepsItsSelectionWhenNoEntryMatches() {
+    Selector selector;
+    selector.replaceEntries(entries);
+    selector.setItemIndex(2);
+    QTest::keyClicks(&selector, "x"); // "Doorx": no entry
+    QCOMPARE(selector.currentIndex(), -1);
+    QCOMPARE(selector.text(), QStringLiteral("Doorx"));
+    QCOMPARE(selector.lineEdit()->cursorPosition(), 5);
+  }
+
   void deletingTheCompletionDoesNotCompleteAgain() {
     Selector selector;
     selector.replaceEntries(entries);
