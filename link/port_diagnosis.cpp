@@ -3,12 +3,12 @@
 #include "device_name.h"
 
 #include <cerrno>
-#include <fstream>
-#include <dirent.h>
-#include <sys/stat.h>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <fstream>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -35,13 +35,13 @@ std::string openErrorReason(int error) {
 // library keeps, locked, a device whose line settings failed. The kernel
 // lists the locks of each descriptor in /proc/self/fdinfo.
 bool lockedHere(const char *path) {
-  struct stat device{};
+  struct stat device {};
   if (::stat(path, &device) != 0) return false;
   DIR *fds = ::opendir("/proc/self/fd");
   if (!fds) return false;
   bool locked = false;
   while (const dirent *entry = ::readdir(fds)) {
-    struct stat open{};
+    struct stat open {};
     if (locked || entry->d_name[0] == '.' || ::fstatat(::dirfd(fds), entry->d_name, &open, 0) != 0) continue;
     if (open.st_dev != device.st_dev || open.st_ino != device.st_ino) continue;
     std::ifstream info(std::string("/proc/self/fdinfo/") + entry->d_name);

@@ -53,7 +53,8 @@ ControlRow speedLabel(const char *name, QLabel *Z::*member, QRect place, const c
 ControlRow speedBar(const char *name, TrackBar *Z::*member, int left, int maximum, int pageSize, int position,
                     NotifyHandler onChange) {
   return {.name = name, .member = member, .parent = &Z::gbSpeed, .place = {left, 40, 33, 121}, .shown = false,
-          .layout = LayoutSet::Speed, .maximum = maximum, .pageSize = pageSize, .position = position, .onChange = onChange};
+          .layout = LayoutSet::Speed, .maximum = maximum, .pageSize = pageSize, .position = position,
+          .onChange = onChange};
 }
 
 // Held buttons of the advanced groups: "+" and "-" with their press and release.
@@ -123,8 +124,8 @@ const ControlRow kRows[] = {
     {.name = "lbAutoPanSpeed", .member = &Z::lbAutoPanSpeed, .parent = &Z::gbAutoPan, .place = {24, 20, 57, 13},
      .caption = "Скорость", .layout = LayoutSet::Advanced},
     {.name = "sbAutoPanSpeedInc", .member = &Z::sbAutoPanSpeedInc, .parent = &Z::gbAutoPan, .place = {8, 44, 33, 21},
-     .caption = "+", .tag = 0, .shown = false, .layout = LayoutSet::Advanced, .captionTop = 1, .onMouseDown = &Z::sbAutoPanSpeedMouseDown,
-     .onMouseUp = &Z::sbAutoPanSpeedMouseUp},
+     .caption = "+", .tag = 0, .shown = false, .layout = LayoutSet::Advanced, .captionTop = 1,
+     .onMouseDown = &Z::sbAutoPanSpeedMouseDown, .onMouseUp = &Z::sbAutoPanSpeedMouseUp},
     held("sbAutoPanSpeedDec", &Z::sbAutoPanSpeedDec, &Z::gbAutoPan, {64, 44, 32, 21}, "-", 16, 1,
          &Z::sbAutoPanSpeedMouseDown, &Z::sbAutoPanSpeedMouseUp),
     single("sbAutoPanSpeedStart", &Z::sbAutoPanSpeedStart, &Z::gbAutoPan, {8, 67, 89, 22}, "Start point",
@@ -174,7 +175,8 @@ const ControlRow kRows[] = {
     {.name = "sbBW", .member = &Z::sbBW, .parent = &Z::gbBW, .place = {8, 24, 57, 23}, .caption = "BW", .navy = true,
      .shown = false, .layout = LayoutSet::Advanced, .flat = true, .groupIndex = 13, .onClick = &Z::sbBWClick},
     {.name = "sbBWAuto", .member = &Z::sbBWAuto, .parent = &Z::gbBW, .place = {8, 48, 57, 23}, .caption = "Auto",
-     .navy = true, .shown = false, .layout = LayoutSet::Advanced, .flat = true, .groupIndex = 14, .onClick = &Z::sbBWAutoClick},
+     .navy = true, .shown = false, .layout = LayoutSet::Advanced, .flat = true, .groupIndex = 14,
+     .onClick = &Z::sbBWAutoClick},
     group("gbPatrol", &Z::gbPatrol, {328, 392, 81, 105}, "Patrol"),
     single("sbPatrolPlay", &Z::sbPatrolPlay, &Z::gbPatrol, {8, 24, 65, 22}, "Play", &Z::sbPatrolPlayClick),
     single("sbPatrolStop", &Z::sbPatrolStop, &Z::gbPatrol, {8, 48, 65, 22}, "Stop", &Z::sbPatrolStopClick),

@@ -1,7 +1,8 @@
 #pragma once
 // The window description as data: one row per control, with its member, its
 // parent, place, size, caption, font, tag, start visibility, the layout that
-// shows it and the handlers its events run. TfmZodo builds itself from these rows; tests walk them.
+// shows it and the handlers its events run. TfmZodo builds itself from these
+// rows; tests walk them.
 
 #include "arrow_glyph.h"
 

@@ -1,8 +1,8 @@
 #include "desktop_panel.h"
 
 #include <QElapsedTimer>
-#include <functional>
 #include <QThread>
+#include <functional>
 
 #include <csignal>
 

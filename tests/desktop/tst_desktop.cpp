@@ -111,11 +111,9 @@ private slots:
     QTest::newRow("click on a direction") << QStringList{"press sbUp => 00 28A00", "release => 00 28100"};
     QTest::newRow("hold, release off the button")
         << QStringList{"press sbLd => 00 28F00", "move off =>", "release => 00 28100"};
-    QTest::newRow("Auto, Iris, AGC")
-        << QStringList{"click sbAuto => 00 30040", "click sbIris => 00 300A8", "click sbAGC => 00 300AE",
-                       "click sbAuto => 00 30041"};
-    QTest::newRow("type a channel, Down")
-        << QStringList{"key ctrl+a =>", "type С => 01 300AF", "key Down => 02 300AF"};
+    QTest::newRow("Auto, Iris, AGC") << QStringList{"click sbAuto => 00 30040", "click sbIris => 00 300A8",
+                                                    "click sbAGC => 00 300AE", "click sbAuto => 00 30041"};
+    QTest::newRow("type a channel, Down") << QStringList{"key ctrl+a =>", "type С => 01 300AF", "key Down => 02 300AF"};
     QTest::newRow("type a channel, Up") << QStringList{"key ctrl+a =>", "type С => 01 300AF", "key Up => 00 300AF"};
     QTest::newRow("type over a selection")
         << QStringList{"key ctrl+a =>", "type D => 02 300AF", "key ctrl+a =>", "type С => 01 300AF"};
@@ -129,8 +127,8 @@ private slots:
         << QStringList{"key ctrl+a =>", "type dock =>", "key Tab =>"};
     QTest::newRow("pick from the dropped list") << QStringList{"drop cbChannel =>", "pick 2 => 02 300AF"};
     QTest::newRow("preset typed over the shown name, then Call")
-        << QStringList{"click sbMore =>",   "click sbMoreAll =>", "click cbPreset =>", "key ctrl+a =>",
-                       "type D =>",         "click sbPresetCall => 00 30001"};
+        << QStringList{"click sbMore =>", "click sbMoreAll =>", "click cbPreset =>",
+                       "key ctrl+a =>",   "type D =>",          "click sbPresetCall => 00 30001"};
   }
   void operatorSteps() {
     QFETCH(QStringList, steps);
@@ -189,8 +187,7 @@ private slots:
     QVERIFY2(runs.size() >= 7, qPrintable(QString::number(runs.size()) + " glyphs"));
     QVERIFY(runs[1] > runs[0]);
     for (qsizetype i = runs.size() - 6; i < runs.size(); ++i) QCOMPARE(runs[i], runs[0]);
-    QVERIFY2(qBlue(darkest) > 100 && qRed(darkest) < 40 && qGreen(darkest) < 40,
-             qPrintable(QColor(darkest).name()));
+    QVERIFY2(qBlue(darkest) > 100 && qRed(darkest) < 40 && qGreen(darkest) < 40, qPrintable(QColor(darkest).name()));
   }
 
   // Closing through the window manager, during a hold or not: the stop

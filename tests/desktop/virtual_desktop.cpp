@@ -12,9 +12,9 @@
 #include <unistd.h>
 
 // Xlib last: its macros (None, Bool, KeyPress...) would clash with Qt's names.
+#include <X11/XKBlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
-#include <X11/XKBlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 
@@ -79,8 +79,8 @@ QList<unsigned long> cardinals(Display *display, Window window, const char *name
   unsigned long count = 0, after = 0;
   unsigned char *data = nullptr;
   QList<unsigned long> items;
-  if (XGetWindowProperty(display, window, XInternAtom(display, name, False), 0, 4096, False, type, &actualType,
-                         &format, &count, &after, &data) == Success &&
+  if (XGetWindowProperty(display, window, XInternAtom(display, name, False), 0, 4096, False, type, &actualType, &format,
+                         &count, &after, &data) == Success &&
       data && format == 32) {
     const auto *values = reinterpret_cast<const unsigned long *>(data);
     for (unsigned long i = 0; i < count; ++i) items << values[i];
@@ -105,26 +105,40 @@ int ignoreErrors(Display *, XErrorEvent *) { return 0; }
 VirtualDesktop::VirtualDesktop() {
   XSetErrorHandler(ignoreErrors);
   int pipeFds[2];
-  if (::pipe2(pipeFds, O_CLOEXEC) != 0) { fail("no pipe"); return; }
+  if (::pipe2(pipeFds, O_CLOEXEC) != 0) {
+    fail("no pipe");
+    return;
+  }
   server_ = spawn({"Xvfb", "-displayfd", "3", "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-noreset"}, {},
                   pipeFds[1]);
   ::close(pipeFds[1]);
   const QByteArray number = server_ > 0 ? readDisplayNumber(pipeFds[0]) : QByteArray();
   ::close(pipeFds[0]);
-  if (number.isEmpty()) { fail("Xvfb did not start (is the package xvfb installed?)"); return; }
+  if (number.isEmpty()) {
+    fail("Xvfb did not start (is the package xvfb installed?)");
+    return;
+  }
   displayName_ = ":" + QString::fromLatin1(number);
   display_ = XOpenDisplay(displayName_.toLatin1().constData());
-  if (!display_) { fail("cannot connect to " + displayName_); return; }
+  if (!display_) {
+    fail("cannot connect to " + displayName_);
+    return;
+  }
   int event = 0, error = 0, major = 0, minor = 0;
-  if (!XTestQueryExtension(display_, &event, &error, &major, &minor)) { fail("no XTest extension"); return; }
+  if (!XTestQueryExtension(display_, &event, &error, &major, &minor)) {
+    fail("no XTest extension");
+    return;
+  }
 
   windowManager_ = spawn({"openbox", "--sm-disable"}, displayName_.toLatin1());
   QElapsedTimer clock;
   clock.start();
   const Window root = DefaultRootWindow(display_);
   while (cardinals(display_, root, "_NET_SUPPORTING_WM_CHECK", XA_WINDOW).isEmpty()) {
-    if (windowManager_ <= 0 || clock.elapsed() > kStartTimeoutMs)
-      { fail("openbox did not start (is the package openbox installed?)"); return; }
+    if (windowManager_ <= 0 || clock.elapsed() > kStartTimeoutMs) {
+      fail("openbox did not start (is the package openbox installed?)");
+      return;
+    }
     QThread::msleep(20);
   }
 
@@ -245,20 +259,18 @@ void VirtualDesktop::closeThroughWindowManager(WindowId window) {
   message.xclient.format = 32;
   message.xclient.data.l[0] = CurrentTime;
   message.xclient.data.l[1] = 2; // asked for by a pager or a person, not the program
-  XSendEvent(display_, DefaultRootWindow(display_), False, SubstructureRedirectMask | SubstructureNotifyMask,
-             &message);
+  XSendEvent(display_, DefaultRootWindow(display_), False, SubstructureRedirectMask | SubstructureNotifyMask, &message);
   flush();
 }
 
 QImage VirtualDesktop::grab(const QRect &area) {
-  XImage *pixels = XGetImage(display_, DefaultRootWindow(display_), area.x(), area.y(),
-                             static_cast<unsigned>(area.width()), static_cast<unsigned>(area.height()), AllPlanes,
-                             ZPixmap);
+  XImage *pixels =
+      XGetImage(display_, DefaultRootWindow(display_), area.x(), area.y(), static_cast<unsigned>(area.width()),
+                static_cast<unsigned>(area.height()), AllPlanes, ZPixmap);
   if (!pixels) return {};
   QImage image(area.size(), QImage::Format_RGB32);
   for (int y = 0; y < area.height(); ++y)
-    for (int x = 0; x < area.width(); ++x)
-      image.setPixel(x, y, static_cast<QRgb>(XGetPixel(pixels, x, y) & 0xffffff));
+    for (int x = 0; x < area.width(); ++x) image.setPixel(x, y, static_cast<QRgb>(XGetPixel(pixels, x, y) & 0xffffff));
   XDestroyImage(pixels);
   return image;
 }
@@ -285,7 +297,8 @@ void VirtualDesktop::click(QPoint onScreen, int button) {
 }
 
 unsigned VirtualDesktop::keycodeFor(unsigned long keysym) {
-  if (const KeyCode code = XKeysymToKeycode(display_, keysym); code != 0 && XkbKeycodeToKeysym(display_, code, 0, 0) == keysym)
+  if (const KeyCode code = XKeysymToKeycode(display_, keysym);
+      code != 0 && XkbKeycodeToKeysym(display_, code, 0, 0) == keysym)
     return code;
   // Give the symbol a spare key of its own, on both levels so that no shift matters.
   if (givenKeys_.contains(keysym)) return givenKeys_.value(keysym);

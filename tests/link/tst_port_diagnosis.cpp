@@ -68,7 +68,8 @@ private slots:
     QCOMPARE(QString::fromStdString(ptz::describeOpenFailure(2)),
              QStringLiteral("cannot open port 2 (/nonexistent/ttyUSB0): no such device"));
     qunsetenv("PTZPORT_COM2");
-    QCOMPARE(QString::fromStdString(ptz::describeOpenFailure(2)).left(30), QStringLiteral("cannot open port 2 (/dev/ttyS1"));
+    QCOMPARE(QString::fromStdString(ptz::describeOpenFailure(2)).left(30),
+             QStringLiteral("cannot open port 2 (/dev/ttyS1"));
   }
 };
 

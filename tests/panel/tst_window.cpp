@@ -139,7 +139,8 @@ private slots:
   // A label is at least as wide as its caption in the font actually used.
   void labelsFitTheirCaptions() {
     for (QLabel *label : window->findChildren<QLabel *>())
-      QVERIFY2(label->width() >= label->fontMetrics().horizontalAdvance(label->text()), qPrintable(label->objectName()));
+      QVERIFY2(label->width() >= label->fontMetrics().horizontalAdvance(label->text()),
+               qPrintable(label->objectName()));
   }
 
   // Track bars: range and page size.
