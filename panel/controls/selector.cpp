@@ -131,7 +131,7 @@ bool Selector::eventFilter(QObject *watched, QEvent *event) {
   return QComboBox::eventFilter(watched, event);
 }
 
-// Return and Enter would pick an entry case-insensitively; they do nothing here.
+// Return and Enter would have Qt pick or add an entry; they do nothing here.
 void Selector::keyPressEvent(QKeyEvent *event) {
   if (isReturnKey(event)) return event->accept();
   QComboBox::keyPressEvent(event);
