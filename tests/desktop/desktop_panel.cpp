@@ -31,12 +31,23 @@ QString DesktopPanel::start(const QString &device) {
   environment.insert("QT_QPA_PLATFORM", "xcb");
   environment.insert("DISPLAY", desktop_.displayName());
   environment.insert("PTZPORT_COM1", device.isEmpty() ? line.slavePath() : device);
+  // Under the sanitizers the program runs with the tests' settings, less two
+  // that flag system libraries of the X platform plugin, not our code:
+  // libxkbcommon-x11 strndup()s strings that are not NUL-terminated, and
+  // libdbus keeps an allocation to the end.
+  if (environment.contains("ASAN_OPTIONS")) {
+    environment.insert("ASAN_OPTIONS", environment.value("ASAN_OPTIONS") + ":strict_string_checks=0");
+    environment.insert("LSAN_OPTIONS", "suppressions=" DESKTOP_LEAK_SUPPRESSIONS);
+  }
   process_.setProcessEnvironment(environment);
   process_.setWorkingDirectory(folder.path());
   process_.start(DOMEDESK_BINARY, {});
   if (!process_.waitForStarted()) return "domedesk did not start";
   window_ = desktop_.waitForWindowOf(static_cast<pid_t>(process_.processId()), kShowTimeoutMs);
-  if (window_ == 0) return "no window of domedesk was managed";
+  if (window_ == 0) {
+    process_.waitForFinished(1000);
+    return "no window of domedesk was managed; it said: " + QString::fromLocal8Bit(process_.readAllStandardError());
+  }
   if (!waitFor([this] { return desktop_.isViewable(window_); }, kShowTimeoutMs)) return "the window is not mapped";
   if (!waitFor([this] { return desktop_.hasFocus(window_); }, kShowTimeoutMs)) return "the window has no focus";
   return {};
