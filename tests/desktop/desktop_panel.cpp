@@ -43,11 +43,10 @@ QString DesktopPanel::start(const QString &device) {
   process_.setWorkingDirectory(folder.path());
   process_.start(DOMEDESK_BINARY, {});
   if (!process_.waitForStarted()) return "domedesk did not start";
-  window_ = desktop_.waitForWindowOf(static_cast<pid_t>(process_.processId()), kShowTimeoutMs);
-  if (window_ == 0) {
-    process_.waitForFinished(1000);
+  const auto pid = static_cast<pid_t>(process_.processId());
+  const auto managedOrEnded = [&] { return (window_ = desktop_.windowOf(pid)) != 0 || process_.waitForFinished(0); };
+  if (!waitFor(managedOrEnded, kShowTimeoutMs) || window_ == 0)
     return "no window of domedesk was managed; it said: " + QString::fromLocal8Bit(process_.readAllStandardError());
-  }
   if (!waitFor([this] { return desktop_.isViewable(window_); }, kShowTimeoutMs)) return "the window is not mapped";
   if (!waitFor([this] { return desktop_.hasFocus(window_); }, kShowTimeoutMs)) return "the window has no focus";
   return {};

@@ -169,17 +169,12 @@ void VirtualDesktop::fail(const QString &why) {
 
 void VirtualDesktop::flush() { XSync(display_, False); }
 
-VirtualDesktop::WindowId VirtualDesktop::waitForWindowOf(pid_t pid, int timeoutMs) {
-  QElapsedTimer clock;
-  clock.start();
-  do {
-    const Window root = DefaultRootWindow(display_);
-    for (unsigned long window : cardinals(display_, root, "_NET_CLIENT_LIST", XA_WINDOW)) {
-      const auto owner = cardinals(display_, window, "_NET_WM_PID", XA_CARDINAL);
-      if (!owner.isEmpty() && owner.first() == static_cast<unsigned long>(pid)) return window;
-    }
-    QThread::msleep(20);
-  } while (clock.elapsed() < timeoutMs);
+VirtualDesktop::WindowId VirtualDesktop::windowOf(pid_t pid) {
+  const Window root = DefaultRootWindow(display_);
+  for (unsigned long window : cardinals(display_, root, "_NET_CLIENT_LIST", XA_WINDOW)) {
+    const auto owner = cardinals(display_, window, "_NET_WM_PID", XA_CARDINAL);
+    if (!owner.isEmpty() && owner.first() == static_cast<unsigned long>(pid)) return window;
+  }
   return 0;
 }
 

@@ -30,9 +30,9 @@ public:
   // ":N", for the DISPLAY of the programs under test.
   QString displayName() const { return displayName_; }
 
-  // The top-level window of process `pid` that the window manager manages,
-  // once it does; 0 when none appears within `timeoutMs`.
-  WindowId waitForWindowOf(pid_t pid, int timeoutMs = 20000);
+  // The top-level window of process `pid` that the window manager manages;
+  // 0 while there is none.
+  WindowId windowOf(pid_t pid);
   bool isViewable(WindowId window);
   QString caption(WindowId window);
   // The client area in screen coordinates.
