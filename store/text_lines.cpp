@@ -1,9 +1,17 @@
 #include "text_lines.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QStringDecoder>
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace store {
 
@@ -21,19 +29,46 @@ QList<QByteArray> splitLines(QByteArrayView text, qsizetype maxLines) {
   return lines;
 }
 
+namespace {
+
+// Line ends in `text`, a CR LF pair counted once.
+qsizetype lineEnds(QByteArrayView text) {
+  qsizetype ends = 0;
+  for (qsizetype i = 0; i < text.size(); ++i)
+    if (text[i] == '\n' || (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n'))) ++ends;
+  return ends;
+}
+
+// Closes a descriptor when it goes out of scope.
+struct Descriptor {
+  int fd;
+  ~Descriptor() {
+    if (fd >= 0) ::close(fd);
+  }
+};
+
+} // namespace
+
 std::optional<QList<QByteArray>> readLines(const QString &path, qsizetype maxLines) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-  // Read in pieces: a device or a pipe may never end.
+  // Without blocking, and regular files only: a FIFO would block the open, a
+  // device may never end.
+  const Descriptor file{::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)};
+  struct stat status {};
+  if (file.fd < 0 || ::fstat(file.fd, &status) != 0 || !S_ISREG(status.st_mode)) return std::nullopt;
   QByteArray text;
   constexpr qsizetype kPiece = 64 * 1024;
   while (text.size() < kMaxFileBytes && !text.contains('\0')) {
-    const QByteArray piece = file.read(std::min(kPiece, kMaxFileBytes - text.size()));
-    if (piece.isEmpty()) break;
-    text += piece;
-    if (maxLines >= 0 && text.count('\n') + text.count('\r') > maxLines) break;
+    const qsizetype before = text.size();
+    text.resize(before + std::min(kPiece, kMaxFileBytes - before));
+    const ssize_t got = ::read(file.fd, text.data() + before, static_cast<size_t>(text.size() - before));
+    if (got < 0 && errno == EINTR) {
+      text.resize(before);
+      continue;
+    }
+    if (got < 0) return std::nullopt;
+    text.resize(before + got);
+    if (got == 0 || (maxLines >= 0 && lineEnds(text) >= maxLines)) break;
   }
-  if (file.error() != QFileDevice::NoError) return std::nullopt;
   return splitLines(text, maxLines);
 }
 
@@ -45,9 +80,42 @@ QString decodeName(QByteArrayView bytes) {
   return cp1251.decode(bytes);
 }
 
+namespace {
+
+// Why a save must not replace what `path` names, or nothing when it may: only
+// a regular file, or no file at all, is replaced; a link is followed only to
+// a regular file.
+std::optional<QString> refusal(const QFileInfo &existing) {
+  if (existing.isSymLink()) {
+    const QFileInfo target(existing.symLinkTarget());
+    if (!target.exists()) return QStringLiteral("it is a link to %1, which does not exist").arg(target.filePath());
+    if (!target.isFile()) return QStringLiteral("it is a link to %1, which is not a plain file").arg(target.filePath());
+    return std::nullopt;
+  }
+  if (existing.exists() && !existing.isFile()) return QStringLiteral("it is not a plain file");
+  return std::nullopt;
+}
+
+// A save that was killed midway leaves its temporary file ("data.ini.Ab3xYz")
+// next to the file; a save that completed removes such leftovers.
+void removeLeftoverTemporaries(const QString &saved) {
+  const QFileInfo file(saved);
+  static const QRegularExpression kSuffix(QStringLiteral("^\\.[A-Za-z0-9]{6}$"));
+  const QDir folder = file.absoluteDir();
+  for (const QFileInfo &entry : folder.entryInfoList({file.fileName() + ".??????"}, QDir::Files | QDir::Hidden))
+    if (!entry.isSymLink() && kSuffix.match(entry.fileName().mid(file.fileName().size())).hasMatch())
+      QFile::remove(entry.filePath());
+}
+
+} // namespace
+
 bool writeWhole(const QString &path, QByteArrayView bytes) {
-  // Read-only means the owner's write bit is off, for root too.
   const QFileInfo existing(path);
+  if (const auto why = refusal(existing)) {
+    std::fprintf(stderr, "domedesk: %s not saved: %s\n", qPrintable(existing.fileName()), qPrintable(*why));
+    return false;
+  }
+  // Read-only means the owner's write bit is off, for root too.
   if (existing.exists() && (!existing.isWritable() || !(existing.permissions() & QFileDevice::WriteOwner)))
     return false;
   // Unbuffered, so that a short write (a full disk) shows at once and the
@@ -58,7 +126,9 @@ bool writeWhole(const QString &path, QByteArrayView bytes) {
     file.cancelWriting();
     return false;
   }
-  return file.commit();
+  if (!file.commit()) return false;
+  removeLeftoverTemporaries(QFileInfo(path).canonicalFilePath());
+  return true;
 }
 
 } // namespace store

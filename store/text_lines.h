@@ -18,8 +18,8 @@ inline constexpr qsizetype kMaxFileBytes = 1024 * 1024;
 
 QList<QByteArray> splitLines(QByteArrayView text, qsizetype maxLines = -1);
 
-// The lines of a file, at most `maxLines` (-1: all); none when the file
-// cannot be opened or read.
+// The lines of a regular file, at most `maxLines` (-1: all); none when the
+// file cannot be opened or read, or is anything but a regular file.
 std::optional<QList<QByteArray>> readLines(const QString &path, qsizetype maxLines = -1);
 
 // A name as it stands in a file: UTF-8 when the bytes are valid UTF-8, else
@@ -28,7 +28,8 @@ QString decodeName(QByteArrayView bytes);
 
 // Writes the file whole through a temporary file, so that the old file stays
 // intact until the new one is complete. An existing file that is read-only is
-// left alone. False when nothing was written.
+// left alone, and so is anything but a regular file or a link to one (one
+// line on standard error says why). False when nothing was written.
 bool writeWhole(const QString &path, QByteArrayView bytes);
 
 } // namespace store

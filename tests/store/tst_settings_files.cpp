@@ -90,6 +90,9 @@ private slots:
     const QStringList channels = store::loadChannelNames(folder.path());
     QCOMPARE(channels.size(), 1); // only the first MiB is read: one line, cut
     QCOMPARE(channels.first(), QString(store::kMaxNameLength, 'a'));
+    // The cut name keeps only what is shown, not the buffer of the whole line.
+    QVERIFY2(channels.first().capacity() <= store::kMaxNameLength,
+             qPrintable(QString::number(channels.first().capacity())));
     const QByteArray emoji = QStringLiteral("\U0001F4F7").toUtf8(); // two UTF-16 units
     folder.write("preset_01ch.ini", QByteArray(255, 'x') + emoji + "\r\n" + QByteArray("\xFF\xFE\x01junk"));
     store::ChannelTable table;

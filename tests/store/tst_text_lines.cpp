@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 class TextLinesTest : public QObject {
   Q_OBJECT
 
@@ -42,13 +44,49 @@ private slots:
     QVERIFY(!store::readLines(folder.path())); // a folder cannot be read as a file
   }
 
-  // A device that never ends is read only up to the bound.
+  // Only regular files are read: a FIFO would block the open, a device may
+  // never end. Each of these is unreadable, at once.
+  void onlyRegularFiles_data() {
+    QTest::addColumn<QString>("name");
+    QTest::newRow("FIFO") << "fifo";
+    QTest::newRow("endless device") << "/dev/zero";
+    QTest::newRow("folder") << ".";
+  }
+  void onlyRegularFiles() {
+    QFETCH(QString, name);
+    WorkFolder folder;
+    QCOMPARE(::mkfifo(QFile::encodeName(folder.filePath("fifo")).constData(), 0600), 0);
+    QVERIFY(!store::readLines(name.startsWith('/') ? name : folder.filePath(name)));
+  }
+
+  // A huge file is read only up to the bound.
   void readLinesIsBounded() {
-    const auto lines = store::readLines("/dev/zero");
+    WorkFolder folder;
+    folder.write("huge.ini", QByteArray(3 * store::kMaxFileBytes, 'a') + "\n");
+    const auto lines = store::readLines(folder.filePath("huge.ini"));
     QVERIFY(lines);
-    QVERIFY(lines->isEmpty());
-    const auto endless = store::readLines("/dev/urandom", 64);
-    QVERIFY(endless && endless->size() <= 64);
+    QCOMPARE(lines->size(), 1);
+    QCOMPARE(lines->first().size(), store::kMaxFileBytes);
+  }
+
+  // The line count stops the reading at lines, however they end: long lines
+  // ending in CR LF still give all the lines asked for.
+  void lineCountCountsLines_data() {
+    QTest::addColumn<QByteArray>("end");
+    QTest::newRow("CR LF") << QByteArray("\r\n");
+    QTest::newRow("LF") << QByteArray("\n");
+    QTest::newRow("CR") << QByteArray("\r");
+  }
+  void lineCountCountsLines() {
+    QFETCH(QByteArray, end);
+    WorkFolder folder;
+    QByteArray text;
+    for (int i = 0; i < 100; ++i) text += QByteArray(10000, 'n') + end;
+    folder.write("long.ini", text);
+    const auto lines = store::readLines(folder.filePath("long.ini"), 64);
+    QVERIFY(lines);
+    QCOMPARE(lines->size(), 64);
+    QCOMPARE(lines->last(), QByteArray(10000, 'n'));
   }
 
   void decodeName_data() {
@@ -75,6 +113,57 @@ private slots:
     QVERIFY(!store::writeWhole(folder.filePath("locked.ini"), "new"));
     QCOMPARE(folder.read("locked.ini"), QByteArray("old"));
     QVERIFY(!store::writeWhole(folder.filePath("no/such/folder.ini"), "x"));
+  }
+
+  // A save that completes removes what a killed save left behind, and only that.
+  void leftoversOfAKilledSaveAreRemoved() {
+    WorkFolder folder;
+    folder.write("data.ini.Ab3xYz", "half");
+    folder.write("data.ini.bak", "keep");
+    folder.write("data.ini.toolong", "keep");
+    QVERIFY(store::writeWhole(folder.filePath("data.ini"), "whole"));
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList({"data.ini", "data.ini.bak", "data.ini.toolong"}));
+  }
+
+  // A save replaces only a regular file, also through a link; anything else
+  // stays as it is.
+  void writeWholeReplacesOnlyRegularFiles_data() {
+    QTest::addColumn<QString>("what"); // what data.ini is
+    QTest::addColumn<bool>("written");
+    QTest::newRow("a link to a regular file") << "link to file" << true;
+    QTest::newRow("a link to a FIFO") << "link to fifo" << false;
+    QTest::newRow("a dangling link") << "dangling link" << false;
+    QTest::newRow("a FIFO") << "fifo" << false;
+    QTest::newRow("a folder") << "folder" << false;
+  }
+  void writeWholeReplacesOnlyRegularFiles() {
+    QFETCH(QString, what);
+    QFETCH(bool, written);
+    WorkFolder folder;
+    QTemporaryDir elsewhere;
+    const QString target = QDir(elsewhere.path()).filePath("target");
+    const QString path = folder.filePath("data.ini");
+    if (what == "link to file") {
+      QFile file(target);
+      QVERIFY(file.open(QIODevice::WriteOnly));
+      file.write("old");
+    }
+    if (what == "link to fifo") QCOMPARE(::mkfifo(QFile::encodeName(target).constData(), 0600), 0);
+    if (what.startsWith("link") || what == "dangling link") QVERIFY(QFile::link(target, path));
+    if (what == "fifo") QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    if (what == "folder") QVERIFY(QDir(folder.path()).mkdir("data.ini"));
+
+    QCOMPARE(store::writeWhole(path, "new"), written);
+    const QFileInfo afterPath(path), afterTarget(target);
+    if (what.startsWith("link")) QVERIFY(afterPath.isSymLink()); // the link stays a link
+    if (what == "link to file") QCOMPARE(folder.read("data.ini"), QByteArray("new"));
+    if (what == "link to fifo") QVERIFY(!afterTarget.isFile() && afterTarget.exists());
+    if (what == "dangling link") QVERIFY(!afterTarget.exists());
+    if (what == "fifo" || what == "folder") QVERIFY(!afterPath.isFile() && afterPath.exists());
+    // No temporary file is left behind, here or by the target.
+    QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System),
+             QStringList("data.ini"));
+    QVERIFY(QDir(elsewhere.path()).entryList({"target.*"}, QDir::AllEntries | QDir::System).isEmpty());
   }
 };
 
