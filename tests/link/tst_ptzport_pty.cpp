@@ -10,7 +10,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <termios.h>
+#include <unistd.h>
 
 namespace {
 
@@ -89,6 +92,41 @@ private slots:
     const int before = openDescriptorCount();
     QCOMPARE(ptzportOpen(port), -1);
     QCOMPARE(openDescriptorCount(), before);
+  }
+
+  // What is not a character device is never held and never written to.
+  void onlyCharacterDevicesOpen_data() {
+    QTest::addColumn<QString>("what");
+    QTest::newRow("regular file") << "file";
+    QTest::newRow("FIFO with a reader") << "fifo";
+  }
+  void onlyCharacterDevicesOpen() {
+    QFETCH(QString, what);
+    QTemporaryDir folder;
+    const QByteArray path = QFile::encodeName(folder.filePath("ttyFake"));
+    int reader = -1;
+    if (what == "file") {
+      QFile file(QFile::decodeName(path));
+      QVERIFY(file.open(QIODevice::WriteOnly));
+      file.write("settings that must stay");
+    } else {
+      QCOMPARE(::mkfifo(path.constData(), 0600), 0);
+      reader = ::open(path.constData(), O_RDONLY | O_NONBLOCK);
+    }
+    qputenv("PTZPORT_COM1", path);
+    QCOMPARE(ptzportOpen(1), -1);
+    const char frame[] = "\x02"
+                         "AD00;GC7:9028100\x03";
+    QCOMPARE(ptzportSend(frame, 18), -1);
+    if (what == "file") {
+      QFile file(QFile::decodeName(path));
+      QVERIFY(file.open(QIODevice::ReadOnly));
+      QCOMPARE(file.readAll(), QByteArray("settings that must stay"));
+    } else {
+      char got[32];
+      QCOMPARE(::read(reader, got, sizeof got), ssize_t(0)); // nothing, and no writer left
+      ::close(reader);
+    }
   }
 
   void missingDeviceFails() {
