@@ -3,9 +3,11 @@
 
 #include "uZodo.h"
 
-// A channel index outside the table (typed text that names no channel)
-// changes nothing: the controls keep the last valid channel.
+// A hold ends first, on its own camera. A channel index outside the table
+// (typed text that names no channel) changes nothing else: the controls keep
+// the last valid channel.
 void TfmZodo::cbChannelChange(QObject *) {
+  endHoldBeforeChange();
   const store::ChannelEntry *channel = currentChannel();
   if (!channel) return;
   // Each click handler writes the one pending frame: only the last, AGC, goes out.
@@ -26,6 +28,7 @@ void TfmZodo::cbChannelChange(QObject *) {
 }
 
 void TfmZodo::cbPresetChange(QObject *) {
+  endHoldBeforeChange();
   const int index = cbPreset->ItemIndex();
   if (auto *channel = currentChannel()) channel->presetIndex = index;
   // Only when it differs, so that a completion keeps its selected tail.

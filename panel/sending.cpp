@@ -7,6 +7,7 @@
 #include "timer_bridge.h"
 
 #include <QEvent>
+#include <QScopedValueRollback>
 
 void TfmZodo::tmSendStart(int n) { scheduler_->start(n); }
 void TfmZodo::tmDelayTimer(QObject *) { scheduler_->onDelayTick(); }
@@ -23,7 +24,7 @@ void TfmZodo::CommandAF() { pendingFrame_.writePrefix(ptz::kAfPrefix); }
 void TfmZodo::CommandLL() { pendingFrame_.writePrefix(ptz::kLlPrefix); }
 
 bool TfmZodo::hasCommand() const { return pendingFrame_.hasCommand(); }
-bool TfmZodo::writeHeader() { return CommandHeader(); }
+bool TfmZodo::writeHeader() { return headerChannel_ ? pendingFrame_.writeHeader(*headerChannel_) : CommandHeader(); }
 void TfmZodo::send() { ptzportSend(pendingFrame_.data(), static_cast<uint32_t>(pendingFrame_.length())); }
 void TfmZodo::showIndicator(std::string_view frame) {
   lbInd->setText(QString::fromLatin1(frame.data(), static_cast<qsizetype>(frame.size())));
@@ -37,7 +38,7 @@ void TfmZodo::createScheduler() {
 }
 
 void TfmZodo::heldPressed(QObject *control, Qt::MouseButton button, MouseHandler press, MouseHandler release) {
-  if (button == Qt::LeftButton) hold_ = {control, release};
+  if (button == Qt::LeftButton) hold_ = {control, release, cbChannel->ItemIndex()};
   (this->*press)(control, button);
 }
 
@@ -54,6 +55,14 @@ bool TfmZodo::releaseHold() {
   if (!held.control) return false;
   (this->*held.release)(held.control, Qt::LeftButton);
   return true;
+}
+
+// A camera must not be left moving because another camera was selected.
+void TfmZodo::endHoldBeforeChange() {
+  const int channel = hold_.channel;
+  if (!releaseHold() || !tmDelay->isEnabled()) return;
+  const QScopedValueRollback address(headerChannel_, std::optional<int>(channel));
+  tmDelayTimer(tmDelay);
 }
 
 // A camera must not be left moving because the panel lost the mouse.

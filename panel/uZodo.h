@@ -207,16 +207,21 @@ private:
   void moveRelease(Qt::MouseButton Button, void (TfmZodo::*writeStop)());
   void resendRelease(Qt::MouseButton Button);
 
-  // The held control whose left release has not come yet, and its release handler.
+  // The held control whose left release has not come yet, its release
+  // handler and the channel it started on.
   struct Hold {
     QObject *control = nullptr;
     MouseHandler release = nullptr;
+    int channel = -1;
   };
   void heldPressed(QObject *control, Qt::MouseButton button, MouseHandler press, MouseHandler release);
   void heldReleased(QObject *control, Qt::MouseButton button, MouseHandler release);
   // Runs the release of a hold whose release will not come: the window lost
   // the mouse. True when it did.
   bool releaseHold();
+  // Ends a hold before the channel or the preset changes under it: its
+  // release goes out at once, to the camera the hold started on.
+  void endHoldBeforeChange();
 
   QList<QWidget *> controlsIn(LayoutSet set) const;
   static void setToggleColour(SpeedButton *toggle);
@@ -235,6 +240,7 @@ private:
   Hold hold_;
   ClientArea *clientArea_ = nullptr;
   bool shownOnce_ = false;
+  std::optional<int> headerChannel_; // while set, frames go to this channel, not the selected one
   QSize requestedOuterSize_;
   QSize frameAtRequest_;
 };

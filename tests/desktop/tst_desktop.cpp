@@ -111,6 +111,8 @@ private slots:
     QTest::newRow("click on a direction") << QStringList{"press sbUp => 00 28A00", "release => 00 28100"};
     QTest::newRow("hold, release off the button")
         << QStringList{"press sbLd => 00 28F00", "move off =>", "release => 00 28100"};
+    QTest::newRow("hold, Down in the channel box") // the stop goes to the camera that moves
+        << QStringList{"press sbUp => 00 28A00", "key Down => 00 28100, 01 300AF", "release =>"};
     QTest::newRow("Auto, Iris, AGC") << QStringList{"click sbAuto => 00 30040", "click sbIris => 00 300A8",
                                                     "click sbAGC => 00 300AE", "click sbAuto => 00 30041"};
     QTest::newRow("type a channel, Down") << QStringList{"key ctrl+a =>", "type С => 01 300AF", "key Down => 02 300AF"};

@@ -138,6 +138,46 @@ private slots:
     QCOMPARE(w.channelTable().entry(1)->panSpeed, 9);
   }
 
+  // A channel or preset change under a held control first ends the hold on
+  // the camera it started on; the release that comes later sends nothing.
+  void changeDuringAHold_data() {
+    QTest::addColumn<QString>("held");
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QStringList>("frames"); // after the press's own frame
+    QTest::newRow("move, another channel") << "sbUp"
+                                           << "pick 1" << QStringList{"00 28100", "01 300AE"};
+    QTest::newRow("move, no channel typed") << "sbUp"
+                                            << "type Zoo" << QStringList{"00 28100"};
+    QTest::newRow("zoom, another channel") << "sbZumUp"
+                                           << "pick 2" << QStringList{"00 28000", "02 300AF"};
+    QTest::newRow("move, a preset typed") << "sbUp"
+                                          << "preset Ro" << QStringList{"00 28100"};
+  }
+  void changeDuringAHold() {
+    QFETCH(QString, held);
+    QFETCH(QString, change);
+    QFETCH(QStringList, frames);
+    rig->start();
+    TfmZodo &w = *rig->window;
+    rig->openFullLayout();
+    auto *button = w.findChild<SpeedButton *>(held);
+    rig->press(button);
+    QCOMPARE(rig->tap.next(1).size(), 1);
+    const QString what = change.section(' ', 1);
+    if (change.startsWith("pick")) rig->pickChannel(what.toInt());
+    if (change.startsWith("type")) {
+      w.cbChannel->lineEdit()->selectAll();
+      QTest::keyClicks(w.cbChannel->lineEdit(), what);
+    }
+    if (change.startsWith("preset")) {
+      w.cbPreset->lineEdit()->selectAll();
+      QTest::keyClicks(w.cbPreset->lineEdit(), what);
+    }
+    QCOMPARE(rig->tap.exactly(int(frames.size())), frames);
+    rig->release(button);
+    QCOMPARE(rig->tap.during(40), QStringList());
+  }
+
   void typingAPresetOfNoEntryEmptiesTheText() {
     rig->start();
     TfmZodo &w = *rig->window;
