@@ -7,7 +7,7 @@
 // (typed text that names no channel) changes nothing else: the controls keep
 // the last valid channel.
 void TfmZodo::cbChannelChange(QObject *) {
-  endHoldBeforeChange();
+  endHoldNow(); // on the camera it started on
   const store::ChannelEntry *channel = currentChannel();
   if (!channel) return;
   // Each click handler writes the one pending frame: only the last, AGC, goes out.
@@ -28,7 +28,7 @@ void TfmZodo::cbChannelChange(QObject *) {
 }
 
 void TfmZodo::cbPresetChange(QObject *) {
-  endHoldBeforeChange();
+  endHoldNow(); // on the camera it started on
   const int index = cbPreset->ItemIndex();
   if (auto *channel = currentChannel()) channel->presetIndex = index;
   // Only when it differs, so that a completion keeps its selected tail.

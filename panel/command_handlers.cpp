@@ -74,7 +74,10 @@ void TfmZodo::sbLLPhaseMouseUp(QObject *, Qt::MouseButton Button) { resendReleas
 
 void TfmZodo::switchClicked(SpeedButton *toggle, ptz::Switch which, bool store::ChannelEntry::*flag) {
   const bool down = toggle->isDown();
-  if (auto *channel = currentChannel(); channel && flag) channel->*flag = down;
+  if (auto *channel = currentChannel(); channel && flag) {
+    channel->*flag = down;
+    saveStateSoon();
+  }
   setToggleColour(toggle);
   sendCommand(ptz::switchCommand(which, down), 0);
 }

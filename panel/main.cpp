@@ -6,11 +6,29 @@
 
 #include <QApplication>
 
+#include <cstdlib>
+
+namespace {
+
+// The window while the event loop runs. Qt ends the process with exit() when
+// the display connection breaks, and the window is then never destroyed.
+TfmZodo *runningWindow = nullptr;
+
+void finishRunningWindow() {
+  if (TfmZodo *window = std::exchange(runningWindow, nullptr)) window->finishWithoutDisplay();
+}
+
+} // namespace
+
 int main(int argc, char *argv[]) {
   QApplication application(argc, argv);
   TerminationSignals termination; // before the window: a signal from now on closes it in order
   TfmZodo fmZodo;
   QObject::connect(&termination, &TerminationSignals::received, &fmZodo, &QWidget::close);
+  runningWindow = &fmZodo;
+  std::atexit(finishRunningWindow);
   fmZodo.show();
-  return application.exec();
+  const int status = application.exec();
+  runningWindow = nullptr; // from here the window is destroyed as usual
+  return status;
 }

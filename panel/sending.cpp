@@ -57,8 +57,7 @@ bool TfmZodo::releaseHold() {
   return true;
 }
 
-// A camera must not be left moving because another camera was selected.
-void TfmZodo::endHoldBeforeChange() {
+void TfmZodo::endHoldNow() {
   const int channel = hold_.channel;
   if (!releaseHold() || !tmDelay->isEnabled()) return;
   const QScopedValueRollback address(headerChannel_, std::optional<int>(channel));
@@ -79,6 +78,6 @@ void TfmZodo::hideEvent(QHideEvent *event) {
 // Closing during a hold sends its stop at once, before the port closes: the
 // event loop may not run again. No other frame goes out at shutdown.
 void TfmZodo::closeEvent(QCloseEvent *event) {
-  if (releaseHold() && tmDelay->isEnabled()) tmDelayTimer(tmDelay);
+  endHoldNow();
   QWidget::closeEvent(event);
 }

@@ -2,20 +2,16 @@
 
 #include "uZodo.h"
 
-void TfmZodo::tbPanChange(QObject *) {
-  if (auto *channel = currentChannel()) channel->panSpeed = tbPan->position();
-}
+void TfmZodo::tbPanChange(QObject *) { storeSpeed(&store::ChannelEntry::panSpeed, tbPan); }
+void TfmZodo::tbTiltChange(QObject *) { storeSpeed(&store::ChannelEntry::tiltSpeed, tbTilt); }
+void TfmZodo::tbZoomChange(QObject *) { storeSpeed(&store::ChannelEntry::zoomSpeed, tbZoom); }
+void TfmZodo::tbFocusChange(QObject *) { storeSpeed(&store::ChannelEntry::focusSpeed, tbFocus); }
 
-void TfmZodo::tbTiltChange(QObject *) {
-  if (auto *channel = currentChannel()) channel->tiltSpeed = tbTilt->position();
-}
-
-void TfmZodo::tbZoomChange(QObject *) {
-  if (auto *channel = currentChannel()) channel->zoomSpeed = tbZoom->position();
-}
-
-void TfmZodo::tbFocusChange(QObject *) {
-  if (auto *channel = currentChannel()) channel->focusSpeed = tbFocus->position();
+void TfmZodo::storeSpeed(int store::ChannelEntry::*speed, const TrackBar *bar) {
+  if (auto *channel = currentChannel()) {
+    channel->*speed = bar->position();
+    saveStateSoon();
+  }
 }
 
 store::ChannelEntry *TfmZodo::currentChannel() { return channels_.entry(cbChannel->ItemIndex()); }

@@ -35,10 +35,26 @@ void TfmZodo::FormDestroy() {
 
 void TfmZodo::loadData() {
   store::loadStateFile(store::kStateFileName, channels_);
+  savedState_ = store::encodeStateFile(channels_);
   store::loadPresetNames(kWorkingDirectory, channels_);
 }
 
 void TfmZodo::saveData() { store::saveStateFile(store::kStateFileName, channels_); }
+
+// So that a crash, a kill or a power cut loses at most the last second.
+void TfmZodo::saveStateSoon() {
+  if (!stateSaveTimer_.isActive()) stateSaveTimer_.start();
+}
+
+void TfmZodo::saveChangedState() {
+  QByteArray state = store::encodeStateFile(channels_);
+  if (state != savedState_ && store::saveStateFile(store::kStateFileName, channels_)) savedState_ = std::move(state);
+}
+
+void TfmZodo::finishWithoutDisplay() {
+  endHoldNow();
+  FormDestroy();
+}
 
 // Only the caption bar is to show. X maps no window of height 0, so the
 // client area keeps the one line of pixels it must have.

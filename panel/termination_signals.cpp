@@ -8,7 +8,9 @@
 namespace {
 
 int wakeUp[2] = {-1, -1}; // [0] read by the event loop, [1] written by the handler
-constexpr int kSignals[] = {SIGTERM, SIGINT, SIGHUP};
+// Catchable signals whose default ends the process, as the system or a user
+// sends them: each ends the panel in order instead.
+constexpr int kSignals[] = {SIGTERM, SIGINT, SIGHUP, SIGQUIT, SIGUSR1, SIGPIPE, SIGALRM};
 
 extern "C" void onTerminationSignal(int) {
   const int saved = errno;

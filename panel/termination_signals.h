@@ -1,5 +1,6 @@
 #pragma once
-// SIGTERM, SIGINT and SIGHUP (a logout, kill, Ctrl+C) turned into a Qt signal,
+// SIGTERM, SIGINT, SIGHUP, SIGQUIT, SIGUSR1, SIGPIPE and SIGALRM (a logout,
+// kill, Ctrl+C, a closed pipe, a stray alarm) turned into a Qt signal,
 // so that the panel shuts down in order: the window closes as if the operator
 // had closed it, data.ini is saved and the port closed. The signal handler
 // only writes a byte into a socket pair; everything else runs in the event

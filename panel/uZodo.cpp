@@ -19,6 +19,7 @@ constexpr QPoint kStartPosition{345, 20};
 constexpr int kWindowFontHeight = 11;
 constexpr int kRepeatIntervalMs = 2500; // tmSend: the repeats of a held command
 constexpr int kDelayMs = 1;             // tmDelay: the first send, just after the action
+constexpr int kStateSaveDelayMs = 1000; // data.ini after a change, changes within it coalesced
 
 // "MS Sans Serif" where it exists; a sans font with Cyrillic glyphs elsewhere.
 QFont panelFont(int pixelHeight) {
@@ -105,6 +106,8 @@ TfmZodo::TfmZodo(QWidget *parent)
   buildControls();
   tmSend = new Timer(kRepeatIntervalMs, false, this);
   tmDelay = new Timer(kDelayMs, true, this); // armed from the start: the first channel's AGC frame
+  stateSaveTimer_.setSingleShot(true);
+  stateSaveTimer_.setInterval(kStateSaveDelayMs);
   createScheduler();
   bindEvents();
   FormCreate();
@@ -176,6 +179,7 @@ void TfmZodo::bindEvents() {
           [this](Qt::MouseButton b) { heldReleased(this, b, &TfmZodo::sbFocusMouseUp); });
   connect(tmSend, &Timer::timeout, this, &TfmZodo::tmSendTimer);
   connect(tmDelay, &Timer::timeout, this, &TfmZodo::tmDelayTimer);
+  connect(&stateSaveTimer_, &QTimer::timeout, this, &TfmZodo::saveChangedState);
 }
 
 QSize TfmZodo::outerSize() const { return frameGeometry().size(); }

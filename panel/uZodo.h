@@ -14,6 +14,7 @@
 
 #include <QGroupBox>
 #include <QLabel>
+#include <QTimer>
 #include <QWidget>
 
 #include <memory>
@@ -105,6 +106,10 @@ public:
   void FormDestroy();
   void loadData();
   void saveData();
+  // The last act of a process that ends without this window being destroyed
+  // (Qt exits when the display connection breaks): a held camera is stopped,
+  // data.ini saved and the port closed, with nothing asked of the display.
+  void finishWithoutDisplay();
 
   const store::ChannelTable &channelTable() const { return channels_; }
 
@@ -204,6 +209,11 @@ private:
   // group, then starts its request; nothing without a command.
   void sendWithFiller(void (TfmZodo::*filler)(), std::optional<ptz::CommandField> command, int repeats);
   void switchClicked(SpeedButton *toggle, ptz::Switch which, bool store::ChannelEntry::*flag = nullptr);
+  void storeSpeed(int store::ChannelEntry::*speed, const TrackBar *bar);
+  // data.ini is written again shortly after a change of what it holds, at
+  // most once a second, away from the handlers that send frames.
+  void saveStateSoon();
+  void saveChangedState();
   void moveRelease(Qt::MouseButton Button, void (TfmZodo::*writeStop)());
   void resendRelease(Qt::MouseButton Button);
 
@@ -219,9 +229,10 @@ private:
   // Runs the release of a hold whose release will not come: the window lost
   // the mouse. True when it did.
   bool releaseHold();
-  // Ends a hold before the channel or the preset changes under it: its
-  // release goes out at once, to the camera the hold started on.
-  void endHoldBeforeChange();
+  // Ends a hold at once: its release goes out now, to the camera the hold
+  // started on, whatever is selected by then. For a close, a channel or
+  // preset change under the hold, and the end of the process.
+  void endHoldNow();
 
   QList<QWidget *> controlsIn(LayoutSet set) const;
   static void setToggleColour(SpeedButton *toggle);
@@ -241,6 +252,8 @@ private:
   ClientArea *clientArea_ = nullptr;
   bool shownOnce_ = false;
   std::optional<int> headerChannel_; // while set, frames go to this channel, not the selected one
+  QTimer stateSaveTimer_;
+  QByteArray savedState_; // what data.ini holds, as last read or written
   QSize requestedOuterSize_;
   QSize frameAtRequest_;
 };

@@ -55,7 +55,7 @@ QString DesktopPanel::start(const QString &device) {
 QPoint DesktopPanel::at(QPoint inClient) const { return desktop_.clientRect(window_).topLeft() + inClient; }
 
 QString DesktopPanel::waitForExit(int timeoutMs) {
-  if (!process_.waitForFinished(timeoutMs)) return "still running";
+  if (process_.state() != QProcess::NotRunning && !process_.waitForFinished(timeoutMs)) return "still running";
   if (process_.exitStatus() != QProcess::NormalExit) return "crashed";
   return process_.exitCode() == 0 ? QString() : "exit status " + QString::number(process_.exitCode());
 }

@@ -6,6 +6,8 @@
 
 #include <QtTest>
 
+#include <csignal>
+
 namespace {
 
 // Places in the client area, from the window description: left, top, width,
@@ -213,6 +215,38 @@ private slots:
     QVERIFY2(ended.isEmpty(), qPrintable(ended));
     QCOMPARE(panel->tap.exactly(int(frames.size()) - 1), frames.mid(1));
     QCOMPARE(panel->folder.read("data.ini").size(), 518);
+  }
+
+  // A change is in data.ini within a second or so, while the panel runs: a
+  // kill -9 after it loses nothing.
+  void changeSurvivesAKill() {
+    startPanel();
+    act("click sbIris");
+    QCOMPARE(panel->tap.next(1), QStringList("00 300A8"));
+    QTRY_VERIFY_WITH_TIMEOUT(panel->folder.read("data.ini").startsWith("AUTO  : 0000"), 10000);
+    ::kill(static_cast<pid_t>(panel->process().processId()), SIGKILL);
+    QVERIFY(panel->process().waitForFinished());
+    QVERIFY(panel->folder.read("data.ini").contains("IRIS  : 1" + QByteArray(63, '0') + "\r\n"));
+  }
+
+  // The X server dies during a hold (a crash, a dropped remote session): the
+  // stop still reaches the line and data.ini is saved as the process ends.
+  void displayLostDuringAHold() {
+    VirtualDesktop doomed;
+    QVERIFY2(doomed.isReady(), qPrintable(doomed.failure()));
+    DesktopPanel own(doomed);
+    own.folder.write("data.ini", "PAN   : 7\r\n");
+    const QString failure = own.start();
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    QCOMPARE(own.tap.exactly(1), QStringList("00 300AF"));
+    doomed.movePointer(own.centreOf(kPlaces.value("sbUp")));
+    doomed.pressButton();
+    QCOMPARE(own.tap.next(1), QStringList("00 28A70")); // pan speed 7 from data.ini
+    doomed.killServer();
+    QCOMPARE(own.tap.exactly(1), QStringList("00 28100"));
+    QCOMPARE(own.waitForExit(), QStringLiteral("exit status 1")); // Qt's own end without a display
+    QCOMPARE(own.folder.read("data.ini").size(), 518);
+    QVERIFY(own.folder.read("data.ini").startsWith("AUTO  : "));
   }
 
   // A port that cannot be opened: the window shows its caption bar with the

@@ -160,6 +160,14 @@ VirtualDesktop::~VirtualDesktop() {
   stop(server_);
 }
 
+void VirtualDesktop::killServer() {
+  XCloseDisplay(display_); // first: Xlib ends a process whose connection breaks
+  display_ = nullptr;
+  ::kill(server_, SIGKILL);
+  ::waitpid(server_, nullptr, 0);
+  server_ = -1;
+}
+
 void VirtualDesktop::fail(const QString &why) {
   failure_ = why;
   if (display_) XCloseDisplay(display_);

@@ -44,6 +44,9 @@ public:
   QList<QRect> popups();
   // Asks the window manager to close the window, as its close button does.
   void closeThroughWindowManager(WindowId window);
+  // Kills the X server, as a crash or a dropped remote session would end it;
+  // nothing of this desktop can be used after.
+  void killServer();
   // The screen's pixels in `area`.
   QImage grab(const QRect &area);
 

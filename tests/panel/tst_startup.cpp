@@ -94,16 +94,31 @@ private slots:
       QCOMPARE(window.channelTable().entry(1)->panSpeed, 15);
       window.tbPan->setPosition(9); // the selected channel is 0
       QCOMPARE(window.channelTable().entry(0)->panSpeed, 9);
-      QVERIFY(!folder->read("data.ini").startsWith("AUTO")); // written at the end only
+      QVERIFY(!folder->read("data.ini").startsWith("AUTO")); // not on the path of the change
+      // Shortly after the change, while the panel runs: a crash loses nothing.
+      QTRY_VERIFY_WITH_TIMEOUT(folder->read("data.ini").contains("PAN   : 9F"), 10000);
+      window.tbTilt->setPosition(3);
     }
     const QByteArray saved = folder->read("data.ini");
     QCOMPARE(saved.size(), 518);
     QVERIFY(saved.contains("PAN   : 9F" + QByteArray(62, '0') + "\r\n"));
-    QVERIFY(saved.contains("TILT  : 12" + QByteArray(62, '0') + "\r\n"));
+    QVERIFY(saved.contains("TILT  : 32" + QByteArray(62, '0') + "\r\n")); // written at the end as well
   }
 
-  // The program itself, ended by SIGTERM as a logout would: it saves data.ini.
+  // The program itself, ended by a signal as a logout, a closed pipe or a
+  // stray alarm would: it ends in order and saves data.ini.
+  void terminationSignalSavesTheState_data() {
+    QTest::addColumn<int>("signal");
+    QTest::newRow("SIGTERM") << SIGTERM;
+    QTest::newRow("SIGINT") << SIGINT;
+    QTest::newRow("SIGHUP") << SIGHUP;
+    QTest::newRow("SIGQUIT") << SIGQUIT;
+    QTest::newRow("SIGUSR1") << SIGUSR1;
+    QTest::newRow("SIGPIPE") << SIGPIPE;
+    QTest::newRow("SIGALRM") << SIGALRM;
+  }
   void terminationSignalSavesTheState() {
+    QFETCH(int, signal);
     QProcess panel;
     panel.setWorkingDirectory(folder->path());
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -117,7 +132,7 @@ private slots:
     FrameTap tap(*com1);
     QCOMPARE(tap.next(1, 20000), QStringList("00 300AF"));
     QVERIFY(held(*com1));
-    ::kill(static_cast<pid_t>(panel.processId()), SIGTERM);
+    ::kill(static_cast<pid_t>(panel.processId()), signal);
     QVERIFY(panel.waitForFinished(20000));
     QCOMPARE(panel.exitStatus(), QProcess::NormalExit);
     QCOMPARE(panel.exitCode(), 0);
