@@ -34,7 +34,7 @@ QString DesktopPanel::start(const QString &device) {
   // Under the sanitizers the program runs with the tests' settings, less two
   // that flag system libraries of the X platform plugin, not our code:
   // libxkbcommon-x11 strndup()s strings that are not NUL-terminated, and
-  // libdbus keeps an allocation to the end.
+  // libdbus and fontconfig keep allocations to the end.
   if (environment.contains("ASAN_OPTIONS")) {
     environment.insert("ASAN_OPTIONS", environment.value("ASAN_OPTIONS") + ":strict_string_checks=0");
     environment.insert("LSAN_OPTIONS", "suppressions=" DESKTOP_LEAK_SUPPRESSIONS);

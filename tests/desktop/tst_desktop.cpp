@@ -244,7 +244,9 @@ private slots:
     QCOMPARE(own.tap.next(1), QStringList("00 28A70")); // pan speed 7 from data.ini
     doomed.killServer();
     QCOMPARE(own.tap.exactly(1), QStringList("00 28100"));
-    QCOMPARE(own.waitForExit(), QStringLiteral("exit status 1")); // Qt's own end without a display
+    const QString ended = own.waitForExit();
+    QVERIFY2(ended == "exit status 1", // Qt's own end without a display
+             qPrintable(ended + ": " + QString::fromLocal8Bit(own.process().readAllStandardError())));
     QCOMPARE(own.folder.read("data.ini").size(), 518);
     QVERIFY(own.folder.read("data.ini").startsWith("AUTO  : "));
   }
