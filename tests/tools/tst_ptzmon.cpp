@@ -9,6 +9,7 @@
 #include <QtTest>
 
 #include <signal.h>
+#include <string.h>
 
 class PtzmonTest : public QObject {
   Q_OBJECT
@@ -55,6 +56,36 @@ private slots:
     QVERIFY2(summary.contains(QRegularExpression("cam 05  move up-left pan 5 tilt 5 +1\n")), qPrintable(summary));
     QVERIFY2(summary.contains("garbage runs 1"), qPrintable(summary));
     QVERIFY(!QFileInfo::exists(link) && !QFileInfo(link).isSymLink());
+  }
+
+  // Every catchable ending removes the link and ends in order.
+  void everyEndingRemovesTheLink_data() {
+    QTest::addColumn<int>("signal");
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGUSR1, SIGUSR2, SIGALRM})
+      QTest::newRow(strsignal(signal)) << signal;
+  }
+  void everyEndingRemovesTheLink() {
+    QFETCH(int, signal);
+    QTemporaryDir dir;
+    const QString link = dir.filePath("line");
+    QProcess monitor;
+    monitor.start(PTZMON_BINARY, {"--virtual", "--link", link});
+    QVERIFY(monitor.waitForReadyRead(10000)); // the slave's path: the link is there
+    QVERIFY(QFileInfo(link).isSymLink());
+    ::kill(static_cast<pid_t>(monitor.processId()), signal);
+    QVERIFY(monitor.waitForFinished(10000));
+    QCOMPARE(monitor.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(monitor.exitCode(), 0);
+    QVERIFY(!QFileInfo(link).isSymLink());
+  }
+
+  void aFolderIsNoDevice() {
+    QTemporaryDir dir;
+    QProcess monitor;
+    monitor.start(PTZMON_BINARY, {dir.path()});
+    QVERIFY(monitor.waitForFinished(10000));
+    QCOMPARE(monitor.exitCode(), 1);
+    QVERIFY(monitor.readAllStandardError().contains("Is a directory"));
   }
 
   void linkNeverReplacesAFile() {

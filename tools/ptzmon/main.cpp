@@ -7,7 +7,8 @@
 //                                          printed first (and linked from PATH); the
 //                                          panel writes to it, the monitor reads the master
 //
-// Ends at the end of the input, or on SIGINT or SIGTERM.
+// Ends at the end of the input, or on SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE,
+// SIGUSR1, SIGUSR2 or SIGALRM; each removes the link.
 
 #include "frame_splitter.h"
 #include "report.h"
@@ -89,11 +90,11 @@ int main(int argc, char **argv) {
   Options options;
   if (!parse(argc, argv, options)) return usage();
 
-  // SIGINT and SIGTERM arrive as readable data, so the loop ends in order.
+  // The signals that would end the process arrive as readable data instead,
+  // so the loop ends in order and the link goes.
   sigset_t stops;
   sigemptyset(&stops);
-  sigaddset(&stops, SIGINT);
-  sigaddset(&stops, SIGTERM);
+  for (const int stop : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGUSR1, SIGUSR2, SIGALRM}) sigaddset(&stops, stop);
   sigprocmask(SIG_BLOCK, &stops, nullptr);
   const int signals = ::signalfd(-1, &stops, SFD_CLOEXEC);
 
@@ -122,6 +123,12 @@ int main(int argc, char **argv) {
     std::printf("%s\n", slavePath.c_str());
   } else {
     input = options.device == "-" ? STDIN_FILENO : ::open(options.device.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC);
+    struct stat status {};
+    if (input >= 0 && ::fstat(input, &status) == 0 && S_ISDIR(status.st_mode)) {
+      ::close(input);
+      input = -1;
+      errno = EISDIR;
+    }
     if (input < 0) {
       std::fprintf(stderr, "ptzmon: %s: %s\n", options.device.c_str(), std::strerror(errno));
       return 1;

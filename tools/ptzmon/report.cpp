@@ -51,11 +51,23 @@ std::string Report::line(const Piece &piece, double atMs) {
   }
   const std::string command = ptz::describeCommand(fields->command);
   const std::string raw = ptz::printable(fields->command);
-  ++counts_[fields->camera][command];
+  count(fields->camera, command);
   return json_ ? format("{\"t_ms\":%.1f,\"dt_ms\":%.1f,\"camera\":%d,\"command\":%s,\"field\":%s}", atMs, sinceMs,
                         fields->camera, jsonString(command).c_str(), jsonString(raw).c_str())
                : format("%10.1f ms %+10.1f ms  cam %02d  %-36s [%s]", atMs, sinceMs, fields->camera, command.c_str(),
                         raw.c_str());
+}
+
+void Report::count(int camera, const std::string &command) {
+  std::map<std::string, int> &commands = counts_[camera];
+  if (const auto known = commands.find(command); known != commands.end()) {
+    ++known->second;
+    return;
+  }
+  const bool full = distinct_ >= kMaxDistinctCommands;
+  auto [entry, added] = commands.try_emplace(full ? kOtherCommands : command, 0);
+  ++entry->second;
+  if (added && !full) ++distinct_;
 }
 
 std::string Report::summary() const {
