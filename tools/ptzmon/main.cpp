@@ -11,6 +11,7 @@
 // SIGUSR1, SIGUSR2 or SIGALRM; each removes the link.
 
 #include "frame_splitter.h"
+#include "options.h"
 #include "report.h"
 
 #include <cerrno>
@@ -28,38 +29,11 @@
 
 namespace {
 
-struct Options {
-  bool json = false;
-  bool summary = false;
-  bool virtualLine = false;
-  std::string link;
-  std::string device;
-};
-
 int usage() {
   std::fputs("usage: ptzmon [--json] [--summary] DEVICE|-\n"
              "       ptzmon [--json] [--summary] --virtual [--link PATH]\n",
              stderr);
   return 2;
-}
-
-bool parse(int argc, char **argv, Options &options) {
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    if (arg == "--json")
-      options.json = true;
-    else if (arg == "--summary")
-      options.summary = true;
-    else if (arg == "--virtual")
-      options.virtualLine = true;
-    else if (arg == "--link" && i + 1 < argc)
-      options.link = argv[++i];
-    else if (options.device.empty() && (arg == "-" || arg[0] != '-'))
-      options.device = arg;
-    else
-      return false;
-  }
-  return options.virtualLine != !options.device.empty() && (options.link.empty() || options.virtualLine);
 }
 
 // A terminal is read raw at the line's settings; files and pipes as they are.
@@ -87,8 +61,8 @@ int openVirtualLine(std::string &slavePath, int &slave) {
 } // namespace
 
 int main(int argc, char **argv) {
-  Options options;
-  if (!parse(argc, argv, options)) return usage();
+  ptzmon::Options options;
+  if (!ptzmon::parseOptions(argc, argv, options)) return usage();
 
   // The signals that would end the process arrive as readable data instead,
   // so the loop ends in order and the link goes.
