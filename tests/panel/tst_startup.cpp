@@ -11,6 +11,7 @@
 #include <QtTest>
 
 #include <signal.h>
+#include <sys/stat.h>
 
 namespace {
 const QString kTitle = QStringLiteral("Управление поворотным устройством");
@@ -103,6 +104,32 @@ private slots:
     QCOMPARE(saved.size(), 518);
     QVERIFY(saved.contains("PAN   : 9F" + QByteArray(62, '0') + "\r\n"));
     QVERIFY(saved.contains("TILT  : 32" + QByteArray(62, '0') + "\r\n")); // written at the end as well
+  }
+
+  // A FIFO as a settings file would block its open: it counts as unreadable,
+  // the panel starts as without that file, and the FIFO stays a FIFO.
+  void fifoAsASettingsFile_data() {
+    QTest::addColumn<QString>("name");
+    for (const char *name : {"port.ini", "channel.ini", "preset_01ch.ini", "data.ini"}) QTest::newRow(name) << name;
+  }
+  void fifoAsASettingsFile() {
+    QFETCH(QString, name);
+    QCOMPARE(::mkfifo(QFile::encodeName(folder->filePath(name)).constData(), 0600), 0);
+    QProcess panel;
+    panel.setWorkingDirectory(folder->path());
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    panel.setProcessEnvironment(environment);
+    panel.start(DOMEDESK_BINARY, {});
+    QVERIFY(panel.waitForStarted());
+    FrameTap tap(*com1);
+    QCOMPARE(tap.next(1, 20000), QStringList("00 300AF"));
+    ::kill(static_cast<pid_t>(panel.processId()), SIGTERM);
+    QVERIFY(panel.waitForFinished(20000));
+    QCOMPARE(panel.exitCode(), 0);
+    struct stat after {};
+    QCOMPARE(::stat(QFile::encodeName(folder->filePath(name)).constData(), &after), 0);
+    QVERIFY(S_ISFIFO(after.st_mode));
   }
 
   // The program itself, ended by a signal as a logout, a closed pipe or a
