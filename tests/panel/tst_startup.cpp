@@ -26,6 +26,19 @@ class StartupTest : public QObject {
   std::unique_ptr<WorkFolder> folder;
   std::unique_ptr<PtyPair> com1, com3;
 
+  // Starts the program in the working folder and waits for its start frame:
+  // the window exists and its port is open.
+  void startProgram(QProcess &panel) {
+    panel.setWorkingDirectory(folder->path());
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    panel.setProcessEnvironment(environment);
+    panel.start(DOMEDESK_BINARY, {});
+    QVERIFY(panel.waitForStarted());
+    FrameTap tap(*com1);
+    QCOMPARE(tap.next(1, 20000), QStringList("00 300AF"));
+  }
+
 private slots:
   void init() {
     folder = std::make_unique<WorkFolder>();
@@ -116,14 +129,8 @@ private slots:
     QFETCH(QString, name);
     QCOMPARE(::mkfifo(QFile::encodeName(folder->filePath(name)).constData(), 0600), 0);
     QProcess panel;
-    panel.setWorkingDirectory(folder->path());
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("QT_QPA_PLATFORM", "offscreen");
-    panel.setProcessEnvironment(environment);
-    panel.start(DOMEDESK_BINARY, {});
-    QVERIFY(panel.waitForStarted());
-    FrameTap tap(*com1);
-    QCOMPARE(tap.next(1, 20000), QStringList("00 300AF"));
+    startProgram(panel);
+    if (QTest::currentTestFailed()) return;
     ::kill(static_cast<pid_t>(panel.processId()), SIGTERM);
     QVERIFY(panel.waitForFinished(20000));
     QCOMPARE(panel.exitCode(), 0);
@@ -147,17 +154,10 @@ private slots:
   void terminationSignalSavesTheState() {
     QFETCH(int, signal);
     QProcess panel;
-    panel.setWorkingDirectory(folder->path());
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("QT_QPA_PLATFORM", "offscreen");
-    panel.setProcessEnvironment(environment);
-    panel.start(DOMEDESK_BINARY, {});
-    QVERIFY(panel.waitForStarted());
-    // The start frame: the window exists and its port is open. Only then look
-    // at the lock, once: a probe taking the lock while the panel opens would
-    // keep the panel from its port.
-    FrameTap tap(*com1);
-    QCOMPARE(tap.next(1, 20000), QStringList("00 300AF"));
+    startProgram(panel);
+    if (QTest::currentTestFailed()) return;
+    // Only now look at the lock, once: a probe taking the lock while the
+    // panel opens would keep the panel from its port.
     QVERIFY(held(*com1));
     ::kill(static_cast<pid_t>(panel.processId()), signal);
     QVERIFY(panel.waitForFinished(20000));
