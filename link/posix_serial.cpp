@@ -1,7 +1,8 @@
 #include "posix_serial.h"
 
+#include "deadline.h"
+
 #include <cerrno>
-#include <ctime>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/file.h>
@@ -21,21 +22,6 @@ constexpr speed_t kBaud = B19200;
 bool driveModemLines(int fd, unsigned long request, int lines) {
   if (::ioctl(fd, request, &lines) == 0) return true;
   return errno == ENOTTY || errno == EINVAL;
-}
-
-long long monotonicNs() {
-  timespec now{};
-  ::clock_gettime(CLOCK_MONOTONIC, &now);
-  return static_cast<long long>(now.tv_sec) * 1'000'000'000LL + now.tv_nsec;
-}
-
-// Waits until fd takes more bytes or the deadline passes; false once it has.
-bool waitWritable(int fd, long long deadlineNs) {
-  const long long left = deadlineNs - monotonicNs();
-  if (left <= 0) return false;
-  const timespec timeout{static_cast<time_t>(left / 1'000'000'000LL), static_cast<long>(left % 1'000'000'000LL)};
-  pollfd watch{fd, POLLOUT, 0};
-  return ::ppoll(&watch, 1, &timeout, nullptr) >= 0 || errno == EINTR;
 }
 
 } // namespace
@@ -91,7 +77,7 @@ WriteResult PosixSerial::writeAll(int fd, std::span<const std::byte> bytes) {
     if (written < 0 && errno == EINTR) continue;
     if (written < 0 && (errno == EIO || errno == ENXIO || errno == ENODEV)) return WriteResult::DeviceGone;
     if (written < 0 && errno != EAGAIN && errno != EWOULDBLOCK) return WriteResult::Failed;
-    if (!waitWritable(fd, deadline)) return WriteResult::Failed;
+    if (!waitUntil(fd, POLLOUT, deadline)) return WriteResult::Failed;
   }
   return WriteResult::Written;
 }

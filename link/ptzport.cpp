@@ -1,14 +1,14 @@
-// The three exports of libptzport over the POSIX backend.
+// The three exports of libptzport over a serial device or a network line.
 
 #include "ptzport.h"
 
+#include "line_backend.h"
 #include "port_link.h"
-#include "posix_serial.h"
 
 namespace {
 // Constant-initialised and trivially destructible: loading or unloading the
 // library runs none of our code and opens or closes nothing.
-constinit ptz::PortLink<ptz::PosixSerial> thePort;
+constinit ptz::PortLink<ptz::LineBackend> thePort;
 } // namespace
 
 extern "C" {
