@@ -1,6 +1,7 @@
 #include "port_diagnosis.h"
 
 #include "device_name.h"
+#include "line_url.h"
 
 #include <cerrno>
 #include <cstring>
@@ -55,6 +56,15 @@ bool lockedHere(const char *path) {
 } // namespace
 
 std::string openFailureReason(const char *path) {
+  LineUrl url;
+  switch (parseLineUrl(path, url)) {
+  case UrlParse::Malformed:
+    return "not a valid socket://HOST:PORT or rfc2217://HOST:PORT address";
+  case UrlParse::Parsed:
+    return "the server cannot be reached, or it refused the line (in use by another client?)";
+  case UrlParse::NotAUrl:
+    break;
+  }
   const int fd = ::open(path, O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return openErrorReason(errno);
   std::string reason = "the device refused the line settings";

@@ -10,7 +10,8 @@ namespace ptz {
 
 // The reason the device at `path` cannot be opened as a serial line now:
 // "no such device", "permission denied ...", "held by another program",
-// "not a serial device", or the system's own words for anything else.
+// "not a serial device", or the system's own words for anything else; for a
+// network line, a malformed address or a server that did not take the line.
 std::string openFailureReason(const char *path);
 
 // One line naming the port, its device and the reason.

@@ -29,6 +29,11 @@ private slots:
     // The library keeps a device whose line settings failed; its own lock is no other program's.
     QTest::newRow("kept by this process") << "kept"
                                           << "the device refused the line settings";
+    QTest::newRow("a malformed network address") << "socket://host"
+                                                 << "not a valid socket://HOST:PORT or rfc2217://HOST:PORT address";
+    QTest::newRow("a network line") << "rfc2217://127.0.0.1:9"
+                                    << "the server cannot be reached, or it refused the line (in use by another "
+                                       "client?)";
     QTest::newRow("no permission") << "/sys/kernel/notes"
                                    << "permission denied (join the dialout group: sudo adduser $USER dialout, "
                                       "then log in again)";

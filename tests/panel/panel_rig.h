@@ -18,10 +18,11 @@ struct PanelRig {
   FrameTap tap{line};
   std::unique_ptr<TfmZodo> window;
 
-  // Creates and shows the window; returns the frames of the start: normally
-  // one, the first channel's AGC command.
-  QStringList start(int expectedFrames = 1) {
-    qputenv("PTZPORT_COM1", line.slavePath().toLocal8Bit());
+  // Creates and shows the window with port 1 on `port` (the line's slave when
+  // empty); returns the frames of the start: normally one, the first
+  // channel's AGC command.
+  QStringList start(int expectedFrames = 1, const QByteArray &port = {}) {
+    qputenv("PTZPORT_COM1", port.isEmpty() ? line.slavePath().toLocal8Bit() : port);
     window = std::make_unique<TfmZodo>();
     window->show();
     // Collapsed to its caption bar (port error), the window has nothing to expose.
