@@ -1,16 +1,21 @@
 // ptzportSend of one frame on a pseudo-terminal whose master another thread
-// drains, against a bare write(2) of the same 18 bytes to the same line.
+// drains, against a bare write(2) of the same 18 bytes to the same line; the
+// same over a loopback TCP line; and a line that stops draining.
 
 #include "latency_stats.h"
 #include "posix_serial.h"
 #include "pty_pair.h"
 #include "ptzport.h"
 
+#include <arpa/inet.h>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <fcntl.h>
+#include <netinet/in.h>
 #include <poll.h>
+#include <string>
+#include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
 
@@ -87,3 +92,77 @@ static void ptzportSendOnStalledLine(benchmark::State &state) {
   reportAgainstFloor(state, std::move(sends), std::move(timeout));
 }
 BENCHMARK(ptzportSendOnStalledLine)->Iterations(200)->Unit(benchmark::kMillisecond);
+
+namespace {
+
+// A loopback TCP server that takes one connection and reads it until stopped.
+class LoopbackSink {
+public:
+  LoopbackSink() {
+    listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    ::bind(listener_, reinterpret_cast<sockaddr *>(&address), sizeof address);
+    ::listen(listener_, 1);
+    ::getsockname(listener_, reinterpret_cast<sockaddr *>(&address), &length);
+    port_ = ntohs(address.sin_port);
+    thread_ = std::thread([this] {
+      const int peer = ::accept(listener_, nullptr, nullptr);
+      char sink[4096];
+      while (!stop_) {
+        pollfd watch{peer, POLLIN, 0};
+        if (::poll(&watch, 1, 10) > 0 && ::read(peer, sink, sizeof sink) <= 0) break;
+      }
+      ::close(peer);
+    });
+  }
+  ~LoopbackSink() {
+    stop_ = true;
+    thread_.join();
+    ::close(listener_);
+  }
+  int port() const { return port_; }
+
+private:
+  int listener_ = -1;
+  int port_ = 0;
+  std::atomic<bool> stop_{false};
+  std::thread thread_;
+};
+
+// The library's connection to `port`: the descriptor of this process whose peer it is.
+int connectionTo(int port) {
+  for (int fd = 0; fd < 1024; ++fd) {
+    sockaddr_in peer{};
+    socklen_t length = sizeof peer;
+    if (::getpeername(fd, reinterpret_cast<sockaddr *>(&peer), &length) == 0 && peer.sin_family == AF_INET &&
+        ntohs(peer.sin_port) == port)
+      return fd;
+  }
+  return -1;
+}
+
+} // namespace
+
+// ptzportSend of one frame over a raw TCP line on the loopback, against a bare
+// send(2) of the same 18 bytes on the same connection.
+static void ptzportSendOverTcpVsSend(benchmark::State &state) {
+  LoopbackSink server;
+  const std::string url = "socket://127.0.0.1:" + std::to_string(server.port());
+  ::setenv("PTZPORT_COM1", url.c_str(), 1);
+  if (ptzportOpen(1) != 0) return state.SkipWithError("ptzportOpen failed");
+  const int fd = connectionTo(server.port());
+  if (fd < 0) return state.SkipWithError("no connection found");
+  std::vector<double> sends, bare;
+  bool ok = true;
+  for (auto _ : state) {
+    sends.push_back(timeUs([] { return ptzportSend(kFrame, sizeof kFrame) == 0; }, ok));
+    bare.push_back(timeUs([fd] { return ::send(fd, kFrame, sizeof kFrame, MSG_NOSIGNAL) == 18; }, ok));
+  }
+  ptzportClose();
+  if (!ok) return state.SkipWithError("a send failed");
+  reportAgainstFloor(state, std::move(sends), std::move(bare));
+}
+BENCHMARK(ptzportSendOverTcpVsSend)->Iterations(20000)->Unit(benchmark::kMicrosecond);

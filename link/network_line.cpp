@@ -100,18 +100,28 @@ bool NetworkLine::setDtr(bool on) {
   return sendAll(control.data, control.size, monotonicNs() + kWriteTimeoutNs);
 }
 
+long NetworkLine::receive(std::uint8_t *data, std::size_t capacity) {
+  std::uint8_t bytes[512];
+  const std::size_t wanted = capacity < sizeof bytes ? capacity : sizeof bytes;
+  const ssize_t got = ::recv(fd_, telnet_ ? bytes : data, telnet_ ? sizeof bytes : wanted, MSG_DONTWAIT);
+  if (got == 0) return kClosed;
+  if (got < 0) return errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR ? kNothing : kClosed;
+  if (!telnet_) return got;
+  // A Telnet server's requests are answered, with refusals but for binary
+  // transmission and no go-ahead.
+  telnet::Bytes replies;
+  const std::size_t seen = receiver_.feed(bytes, static_cast<std::size_t>(got), data, capacity, replies);
+  if (replies.size > 0 && !sendAll(replies.data, replies.size, monotonicNs() + kWriteTimeoutNs)) return kClosed;
+  return static_cast<long>(seen < capacity ? seen : capacity);
+}
+
+// Plain data from the server (a busy port's text) matters to no one here.
 bool NetworkLine::drain() {
   for (;;) {
-    std::uint8_t bytes[512];
-    const ssize_t got = ::recv(fd_, bytes, sizeof bytes, MSG_DONTWAIT);
-    if (got == 0) return false; // the server closed the connection
-    if (got < 0) return errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR;
-    // Plain data from the server (a busy port's text) matters to no one; a
-    // Telnet server's requests are answered with refusals.
-    if (!telnet_) continue;
-    telnet::Bytes replies;
-    receiver_.feed(bytes, static_cast<std::size_t>(got), nullptr, 0, replies);
-    if (replies.size > 0 && !sendAll(replies.data, replies.size, monotonicNs() + kWriteTimeoutNs)) return false;
+    std::uint8_t ignored[512];
+    const long got = receive(ignored, sizeof ignored);
+    if (got == kClosed) return false;
+    if (got == kNothing) return true;
   }
 }
 

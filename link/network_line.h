@@ -30,6 +30,11 @@ public:
   // on a pseudo-terminal never send one). Raw: nothing.
   bool setDtr(bool on);
   WriteResult writeAll(std::span<const std::byte> bytes);
+  // Reads once what the server sent, without waiting: its data bytes (Telnet
+  // commands answered and left out) into `data`, at most `capacity`: room
+  // for 512 bytes loses none.
+  static constexpr long kNothing = -2, kClosed = -1;
+  long receive(std::uint8_t *data, std::size_t capacity);
   bool close();
   int handle() const { return fd_; }
 

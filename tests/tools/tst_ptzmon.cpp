@@ -1,7 +1,9 @@
 // ptzmon end to end: a virtual line, frames written to it by libptzport, the
 // decoded lines read back; the summary and the link at exit.
 
+#include "pty_pair.h"
 #include "ptzport.h"
+#include "ser2net_server.h"
 
 #include <QFileInfo>
 #include <QProcess>
@@ -10,6 +12,7 @@
 
 #include <signal.h>
 #include <string.h>
+#include <unistd.h>
 
 class PtzmonTest : public QObject {
   Q_OBJECT
@@ -86,6 +89,49 @@ private slots:
     QVERIFY(monitor.waitForFinished(10000));
     QCOMPARE(monitor.exitCode(), 1);
     QVERIFY(monitor.readAllStandardError().contains("Is a directory"));
+  }
+
+  // A network line of a real ser2net: what the device sends reaches the
+  // monitor, decoded, with the Telnet commands left out.
+  void networkLine_data() {
+    QTest::addColumn<int>("mode");
+    QTest::newRow("socket://") << int(Ser2netServer::Mode::Raw);
+    QTest::newRow("rfc2217://") << int(Ser2netServer::Mode::Rfc2217);
+  }
+  void networkLine() {
+    QFETCH(int, mode);
+    PtyPair line;
+    Ser2netServer server(Ser2netServer::Mode(mode), line.slavePath());
+    QVERIFY2(server.isRunning(), "ser2net did not start (is the package ser2net installed?)");
+    QProcess monitor;
+    monitor.start(PTZMON_BINARY, {QString::fromLatin1(server.url())});
+    QByteArray said;
+    QTRY_VERIFY2_WITH_TIMEOUT((said += monitor.readAllStandardError()).contains("only client"), said.constData(),
+                              10000);
+    const QByteArray frames = QByteArray("\x02"
+                                         "AD07;GC7:90300AE\x03") +
+                              "\x02"
+                              "AD07;GC7:90"
+                              "\xff"
+                              "300A\x03";
+    QCOMPARE(::write(line.masterFd(), frames.constData(), size_t(frames.size())), ssize_t(frames.size()));
+    QStringList lines;
+    while (lines.size() < 2 && monitor.waitForReadyRead(10000))
+      while (monitor.canReadLine()) lines << QString::fromLocal8Bit(monitor.readLine()).trimmed();
+    QCOMPARE(lines.size(), 2);
+    QVERIFY2(lines[0].contains("cam 07  AGC on"), qPrintable(lines[0]));
+    QVERIFY2(lines[1].contains("cam 07  unknown \\xFF300A"), qPrintable(lines[1])); // 0xFF once
+    ::kill(static_cast<pid_t>(monitor.processId()), SIGTERM);
+    QVERIFY(monitor.waitForFinished(10000));
+    QCOMPARE(monitor.exitCode(), 0);
+  }
+
+  void malformedNetworkAddress() {
+    QProcess monitor;
+    monitor.start(PTZMON_BINARY, {"socket://nowhere"});
+    QVERIFY(monitor.waitForFinished(10000));
+    QCOMPARE(monitor.exitCode(), 1);
+    QVERIFY(monitor.readAllStandardError().contains("not a valid"));
   }
 
   void linkNeverReplacesAFile() {

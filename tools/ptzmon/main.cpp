@@ -2,6 +2,10 @@
 //
 //   ptzmon [--json] [--summary] DEVICE     a serial device (read at 19200 8N1 raw),
 //                                          a file, a pipe, or - for standard input
+//   ptzmon [--json] [--summary] socket://HOST:PORT | rfc2217://HOST:PORT
+//                                          a network line of a serial device server; TCP
+//                                          has no read-only client, so the monitor is then
+//                                          the line's only client
 //   ptzmon [--json] [--summary] --virtual [--link PATH]
 //                                          a new pseudo-terminal: its slave's path is
 //                                          printed first (and linked from PATH); the
@@ -11,6 +15,8 @@
 // SIGUSR1, SIGUSR2 or SIGALRM; each removes the link.
 
 #include "frame_splitter.h"
+#include "line_url.h"
+#include "network_line.h"
 #include "options.h"
 #include "report.h"
 
@@ -31,6 +37,9 @@ namespace {
 
 int usage() {
   std::fputs("usage: ptzmon [--json] [--summary] DEVICE|-\n"
+             "       ptzmon [--json] [--summary] socket://HOST:PORT|rfc2217://HOST:PORT\n"
+             "         (on a network line the monitor is the line's only client:\n"
+             "          TCP has no read-only listener)\n"
              "       ptzmon [--json] [--summary] --virtual [--link PATH]\n",
              stderr);
   return 2;
@@ -74,7 +83,23 @@ int main(int argc, char **argv) {
 
   int input = -1;
   int keeper = -1;
-  if (options.virtualLine) {
+  ptz::NetworkLine network;
+  ptz::LineUrl url;
+  const ptz::UrlParse named =
+      options.device.empty() ? ptz::UrlParse::NotAUrl : ptz::parseLineUrl(options.device.c_str(), url);
+  if (named == ptz::UrlParse::Malformed) {
+    std::fprintf(stderr, "ptzmon: %s: not a valid socket:// or rfc2217:// address\n", options.device.c_str());
+    return 1;
+  }
+  if (named == ptz::UrlParse::Parsed) {
+    if (!network.open(url) || !network.applyLineSettings()) {
+      std::fprintf(stderr, "ptzmon: %s: the server cannot be reached, or it refused the line\n",
+                   options.device.c_str());
+      return 1;
+    }
+    input = network.handle();
+    std::fprintf(stderr, "ptzmon: watching %s as the line's only client\n", options.device.c_str());
+  } else if (options.virtualLine) {
     std::string slavePath;
     input = openVirtualLine(slavePath, keeper);
     if (input < 0) {
@@ -126,6 +151,12 @@ int main(int argc, char **argv) {
     if (watch[1].revents & POLLIN) break;
     if (!(watch[0].revents & (POLLIN | POLLHUP | POLLERR))) continue;
     std::uint8_t bytes[4096];
+    if (named == ptz::UrlParse::Parsed) { // Telnet commands left out
+      const long n = network.receive(bytes, sizeof bytes);
+      if (n == ptz::NetworkLine::kClosed) break;
+      if (n > 0) splitter.feed({bytes, static_cast<std::size_t>(n)}, print);
+      continue;
+    }
     const ssize_t n = ::read(input, bytes, sizeof bytes);
     if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
     if (n <= 0) break; // end of the input, or the line is gone
