@@ -15,9 +15,10 @@ inline constexpr std::uint8_t kSetBaudRate = 1, kSetDataSize = 2, kSetParity = 3
 inline constexpr std::uint8_t kServerOffset = 100;
 inline constexpr std::uint8_t kParityNone = 1, kOneStopBit = 1, kNoFlowControl = 1, kDtrOn = 8, kDtrOff = 9;
 
-// Bytes to send, in a fixed buffer.
+// Bytes to send, in a fixed buffer: room for the replies to any 512 bytes
+// received (three at most for every three received).
 struct Bytes {
-  std::uint8_t data[128];
+  std::uint8_t data[512];
   std::size_t size = 0;
   void add(std::uint8_t byte) {
     if (size < sizeof data) data[size++] = byte;
@@ -38,7 +39,8 @@ class Receiver {
 public:
   // Takes received bytes. Data bytes go to `data` (as many as `capacity`
   // allows; the rest are only counted); the refusals a client owes for
-  // options it does not support go to `replies`. Returns the data bytes seen.
+  // options it does not support go to `replies` (all of them for up to 512
+  // bytes in). Returns the data bytes seen.
   std::size_t feed(const std::uint8_t *in, std::size_t size, std::uint8_t *data, std::size_t capacity, Bytes &replies);
 
   bool comPortAccepted() const { return accepted_; }
