@@ -89,7 +89,7 @@ bool NetworkLine::applyLineSettings() {
   if (!sendAll(setup.data, setup.size, deadlineNs_)) return false;
   while (!receiver_.lineSetUp()) {
     if (receiver_.comPortRefused() || !waitUntil(fd_, POLLIN, deadlineNs_)) return false;
-    if (!drain()) return false;
+    if (!drain(deadlineNs_)) return false;
   }
   return true;
 }
@@ -100,7 +100,7 @@ bool NetworkLine::setDtr(bool on) {
   return sendAll(control.data, control.size, monotonicNs() + kWriteTimeoutNs);
 }
 
-long NetworkLine::receive(std::uint8_t *data, std::size_t capacity) {
+long NetworkLine::receive(std::uint8_t *data, std::size_t capacity, long long deadlineNs) {
   std::uint8_t bytes[512];
   const std::size_t wanted = capacity < sizeof bytes ? capacity : sizeof bytes;
   const ssize_t got = ::recv(fd_, telnet_ ? bytes : data, telnet_ ? sizeof bytes : wanted, MSG_DONTWAIT);
@@ -111,15 +111,15 @@ long NetworkLine::receive(std::uint8_t *data, std::size_t capacity) {
   // transmission and no go-ahead.
   telnet::Bytes replies;
   const std::size_t seen = receiver_.feed(bytes, static_cast<std::size_t>(got), data, capacity, replies);
-  if (replies.size > 0 && !sendAll(replies.data, replies.size, monotonicNs() + kWriteTimeoutNs)) return kClosed;
+  if (replies.size > 0 && !sendAll(replies.data, replies.size, deadlineNs)) return kClosed;
   return static_cast<long>(seen < capacity ? seen : capacity);
 }
 
 // Plain data from the server (a busy port's text) matters to no one here.
-bool NetworkLine::drain() {
+bool NetworkLine::drain(long long deadlineNs) {
   for (;;) {
     std::uint8_t ignored[512];
-    const long got = receive(ignored, sizeof ignored);
+    const long got = receive(ignored, sizeof ignored, deadlineNs);
     if (got == kClosed) return false;
     if (got == kNothing) return true;
   }
@@ -166,7 +166,7 @@ WriteResult NetworkLine::writeAll(std::span<const std::byte> bytes) {
     (void)reconnectStep();
     return WriteResult::Failed;
   }
-  if (!drain()) {
+  if (!drain(deadline)) {
     lost();
     return WriteResult::Failed;
   }

@@ -34,7 +34,8 @@ public:
   // commands answered and left out) into `data`, at most `capacity`: room
   // for 512 bytes loses none.
   static constexpr long kNothing = -2, kClosed = -1;
-  long receive(std::uint8_t *data, std::size_t capacity);
+  // Replies owed to the server go out before `deadlineNs`.
+  long receive(std::uint8_t *data, std::size_t capacity, long long deadlineNs);
   bool close();
   int handle() const { return fd_; }
 
@@ -42,7 +43,7 @@ private:
   bool connectBlocking(const LineUrl &url);
   bool refusedAtOnce();
   // Reads what the server sent; false when it closed the connection.
-  bool drain();
+  bool drain(long long deadlineNs);
   bool sendAll(const std::uint8_t *bytes, std::size_t size, long long deadlineNs);
   bool sendEscaped(std::span<const std::byte> bytes, long long deadlineNs);
   void lost();

@@ -132,13 +132,27 @@ private slots:
     QCOMPARE(tap->exactly(1, 200), QStringList("03 28100"));
   }
 
-  // The server serves one client: a second one fails its open.
-  void busyPortFailsTheOpen_data() { addModes(); }
-  void busyPortFailsTheOpen() {
+  // A server that does not take the line fails the open: it serves one
+  // client and has one already, or its device is missing.
+  void refusedLineFailsTheOpen_data() {
+    QTest::addColumn<Ser2netServer::Mode>("mode");
+    QTest::addColumn<bool>("deviceMissing");
+    QTest::newRow("raw, busy") << Ser2netServer::Mode::Raw << false;
+    QTest::newRow("RFC 2217, busy") << Ser2netServer::Mode::Rfc2217 << false;
+    QTest::newRow("raw, no device") << Ser2netServer::Mode::Raw << true;
+    QTest::newRow("RFC 2217, no device") << Ser2netServer::Mode::Rfc2217 << true;
+  }
+  void refusedLineFailsTheOpen() {
     QFETCH(Ser2netServer::Mode, mode);
-    serve(mode);
-    const Client first(server->port());
-    QTest::qWait(100); // let the server take the first client
+    QFETCH(bool, deviceMissing);
+    server = std::make_unique<Ser2netServer>(mode, deviceMissing ? "/nonexistent/ttyUSB7" : line->slavePath());
+    QVERIFY(server->isRunning());
+    qputenv("PTZPORT_COM1", server->url());
+    std::unique_ptr<Client> first;
+    if (!deviceMissing) {
+      first = std::make_unique<Client>(server->port());
+      QTest::qWait(100); // let the server take the first client
+    }
     QCOMPARE(ptzportOpen(1), -1);
   }
 

@@ -14,6 +14,7 @@
 // Ends at the end of the input, or on SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE,
 // SIGUSR1, SIGUSR2 or SIGALRM; each removes the link.
 
+#include "deadline.h"
 #include "frame_splitter.h"
 #include "line_url.h"
 #include "network_line.h"
@@ -152,7 +153,7 @@ int main(int argc, char **argv) {
     if (!(watch[0].revents & (POLLIN | POLLHUP | POLLERR))) continue;
     std::uint8_t bytes[4096];
     if (named == ptz::UrlParse::Parsed) { // Telnet commands left out
-      const long n = network.receive(bytes, sizeof bytes);
+      const long n = network.receive(bytes, sizeof bytes, ptz::monotonicNs() + ptz::NetworkLine::kWriteTimeoutNs);
       if (n == ptz::NetworkLine::kClosed) break;
       if (n > 0) splitter.feed({bytes, static_cast<std::size_t>(n)}, print);
       continue;
