@@ -1,10 +1,13 @@
-// domedesk: the panel program. Creates the one window and runs the event loop
-// until it is closed; destroying the window saves the state and closes the port.
+// domedesk: the panel program. Reads its command line, creates the one window
+// and runs the event loop until it is closed; destroying the window saves the
+// state and closes the port.
 
+#include "command_line.h"
 #include "termination_signals.h"
 #include "uZodo.h"
 
 #include <QApplication>
+#include <QDir>
 
 #include <cstdlib>
 
@@ -21,7 +24,13 @@ void finishRunningWindow() {
 } // namespace
 
 int main(int argc, char *argv[]) {
+  const auto commandLine = readCommandLine(argc, argv);
+  if (const int *answered = std::get_if<int>(&commandLine)) return *answered;
+  // The settings files are found by bare name in the working folder.
+  QDir::setCurrent(std::get<CommandLine>(commandLine).settingsFolder);
+
   QApplication application(argc, argv);
+  QApplication::setApplicationVersion(DOMEDESK_VERSION);
   TerminationSignals termination; // before the window: a signal from now on closes it in order
   TfmZodo fmZodo;
   QObject::connect(&termination, &TerminationSignals::received, &fmZodo, &QWidget::close);

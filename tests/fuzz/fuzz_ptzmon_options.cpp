@@ -25,6 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   for (const std::string &w : words) argv.push_back(w.c_str());
   ptzmon::Options options;
   if (!ptzmon::parseOptions(static_cast<int>(argv.size()), argv.data(), options)) return 0;
+  if (options.help) return 0;
   if (options.virtualLine == !options.device.empty()) std::abort();
   if (!options.link.empty() && !options.virtualLine) std::abort();
   return 0;

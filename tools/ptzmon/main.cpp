@@ -36,13 +36,15 @@
 
 namespace {
 
+constexpr char kUsage[] = "usage: ptzmon [--json] [--summary] DEVICE|-\n"
+                          "       ptzmon [--json] [--summary] socket://HOST:PORT|rfc2217://HOST:PORT\n"
+                          "         (on a network line the monitor is the line's only client:\n"
+                          "          TCP has no read-only listener)\n"
+                          "       ptzmon [--json] [--summary] --virtual [--link PATH]\n"
+                          "       ptzmon --help\n";
+
 int usage() {
-  std::fputs("usage: ptzmon [--json] [--summary] DEVICE|-\n"
-             "       ptzmon [--json] [--summary] socket://HOST:PORT|rfc2217://HOST:PORT\n"
-             "         (on a network line the monitor is the line's only client:\n"
-             "          TCP has no read-only listener)\n"
-             "       ptzmon [--json] [--summary] --virtual [--link PATH]\n",
-             stderr);
+  std::fputs(kUsage, stderr);
   return 2;
 }
 
@@ -73,6 +75,10 @@ int openVirtualLine(std::string &slavePath, int &slave) {
 int main(int argc, char **argv) {
   ptzmon::Options options;
   if (!ptzmon::parseOptions(argc, argv, options)) return usage();
+  if (options.help) {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
 
   // The signals that would end the process arrive as readable data instead,
   // so the loop ends in order and the link goes.

@@ -3,6 +3,10 @@
 namespace ptzmon {
 
 bool parseOptions(int argc, const char *const *argv, Options &options) {
+  if (argc == 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h")) {
+    options.help = true;
+    return true;
+  }
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--json")

@@ -6,6 +6,7 @@
 namespace ptzmon {
 
 struct Options {
+  bool help = false;
   bool json = false;
   bool summary = false;
   bool virtualLine = false;
@@ -13,7 +14,8 @@ struct Options {
   std::string device;
 };
 
-// False for a command line that is not one of the two forms of the usage.
+// False for a command line that is not one of the forms of the usage;
+// --help alone is one.
 bool parseOptions(int argc, const char *const *argv, Options &options);
 
 } // namespace ptzmon
