@@ -3,7 +3,7 @@ JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
 MAKEFLAGS += --no-print-directory
 
-.PHONY: all deps build build-asan test bench fuzz run screenshots clean
+.PHONY: all deps build build-asan test bench fuzz run screenshots package clean
 
 all: build
 
@@ -18,9 +18,10 @@ build-asan: deps
 	@cmake --preset asan >/dev/null
 	@cmake --build --preset asan -j $(JOBS)
 
-test: build build-asan
+test: build build-asan package
 	ctest --preset default
 	ctest --preset asan
+	@scripts/check-package
 
 bench: build
 	@build/default/bench/domedesk-bench
@@ -33,7 +34,15 @@ fuzz: deps
 screenshots: build
 	build/default/tools/screenshots/screenshots docs
 
-run: build
+package: deps
+	@cmake --preset package >/dev/null
+	@cmake --build --preset package -j $(JOBS) >build/package/build.log 2>&1 || { cat build/package/build.log; exit 1; }
+	@cd build/package && cpack -G DEB >/dev/null && ls "$$PWD"/domedesk_*.deb
+
+# Quiet when nothing needs building: the build's output shows only when it fails.
+run: deps
+	@cmake --preset default >/dev/null
+	@cmake --build --preset default -j $(JOBS) >build/default/build.log 2>&1 || { cat build/default/build.log; exit 1; }
 	@scripts/run-panel
 
 clean:

@@ -29,6 +29,10 @@ int main(int argc, char *argv[]) {
   // The settings files are found by bare name in the working folder.
   QDir::setCurrent(std::get<CommandLine>(commandLine).settingsFolder);
 
+  // Under Wayland a window can neither place itself nor stay on top: where X
+  // is there too (XWayland), the panel uses it unless told otherwise.
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("DISPLAY"))
+    qputenv("QT_QPA_PLATFORM", "xcb");
   QApplication application(argc, argv);
   QApplication::setApplicationVersion(DOMEDESK_VERSION);
   TerminationSignals termination; // before the window: a signal from now on closes it in order

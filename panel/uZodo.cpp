@@ -70,7 +70,9 @@ SpeedButton *makeButton(const ControlRow &row, QWidget *parent, const QColor &co
   button->setCaption(QString::fromUtf8(row.caption));
   button->setCaptionColour(colour);
   button->setCaptionTop(row.captionTop);
-  if (row.arrow) button->setGlyph(arrowGlyph(row.glyphSize, *row.arrow));
+  if (row.arrow)
+    button->setGlyph(
+        [size = row.glyphSize, arrow = *row.arrow](qreal ratio) { return arrowGlyph(size, arrow, ratio); });
   return button;
 }
 
@@ -182,9 +184,11 @@ void TfmZodo::bindEvents() {
   connect(&stateSaveTimer_, &QTimer::timeout, this, &TfmZodo::saveChangedState);
 }
 
-QSize TfmZodo::outerSize() const { return frameGeometry().size(); }
+QSize TfmZodo::outerSize() const { return size() + frameExtent(); }
 
-QSize TfmZodo::frameExtent() const { return frameGeometry().size() - size(); }
+// A window manager draws its frame in device pixels whatever the scale: counted
+// so, the client area is the same at any scale.
+QSize TfmZodo::frameExtent() const { return (frameGeometry().size() - size()) * devicePixelRatioF(); }
 
 void TfmZodo::setOuterSize(QSize size) {
   requestedOuterSize_ = size;

@@ -40,7 +40,9 @@ public:
   static constexpr QColor kToggleDownColour{192, 0, 0};
   static constexpr QColor kToggleUpColour{0, 0, 128};
 
-  // Outer size, frame and caption bar included where the window system has them.
+  // Outer size, frame and caption bar included where the window system has
+  // them; the frame counted in device pixels, so that the client area of a
+  // layout is the same at any scale.
   QSize outerSize() const;
   void setOuterSize(QSize size);
 

@@ -3,18 +3,32 @@
 #include <QPainter>
 #include <QPixmap>
 
-QIcon panelIcon() {
-  QPixmap picture(32, 32);
-  picture.fill(Qt::transparent);
-  QPainter p(&picture);
+void drawPanelIcon(QPainter &p, qreal side) {
+  p.save();
+  p.setRenderHint(QPainter::Antialiasing);
+  p.scale(side / 32.0, side / 32.0); // laid out on 32 × 32
   p.setPen(QPen(Qt::black, 1));
   p.setBrush(QColor(0xC0, 0xC0, 0xC0));
-  p.drawRect(3, 4, 25, 6); // ceiling mount
+  p.drawRect(QRectF(3.5, 4.5, 25, 6)); // ceiling mount
   p.setBrush(QColor(0, 0, 128));
-  p.drawChord(QRect(4, -2, 24, 28), 180 * 16, 180 * 16); // the dome
+  p.drawChord(QRectF(4.5, -1.5, 23, 27), 180 * 16, 180 * 16); // the dome
   p.setBrush(Qt::black);
-  p.drawEllipse(QPoint(16, 18), 4, 4); // the lens
-  p.setPen(Qt::white);
-  p.drawPoint(15, 16);
-  return QIcon(picture);
+  p.drawEllipse(QPointF(16, 18), 4, 4); // the lens
+  p.setPen(Qt::NoPen);
+  p.setBrush(Qt::white);
+  p.drawEllipse(QPointF(14.8, 16.8), 1.1, 1.1); // its glint
+  p.restore();
+}
+
+QIcon panelIcon() {
+  QIcon icon;
+  for (const int side : {16, 24, 32, 48, 64, 128}) {
+    QPixmap picture(side, side);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    drawPanelIcon(painter, side);
+    painter.end();
+    icon.addPixmap(picture);
+  }
+  return icon;
 }

@@ -34,8 +34,9 @@ qreal angleOf(ArrowDirection d) {
 }
 } // namespace
 
-QPixmap arrowGlyph(QSize size, ArrowDirection direction) {
-  QPixmap picture(size);
+QPixmap arrowGlyph(QSize size, ArrowDirection direction, qreal devicePixelRatio) {
+  QPixmap picture(size * devicePixelRatio);
+  picture.setDevicePixelRatio(devicePixelRatio); // the painter works in logical pixels
   picture.fill(Qt::transparent);
   QPainter p(&picture);
   p.setRenderHint(QPainter::Antialiasing);

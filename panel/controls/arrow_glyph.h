@@ -7,4 +7,7 @@
 
 enum class ArrowDirection { Left, UpLeft, Up, UpRight, Right, DownRight, Down, DownLeft };
 
-QPixmap arrowGlyph(QSize size, ArrowDirection direction);
+// The picture of `size` logical pixels, drawn for a screen of
+// `devicePixelRatio` device pixels per logical one, so that it is as sharp as
+// the text at any scale.
+QPixmap arrowGlyph(QSize size, ArrowDirection direction, qreal devicePixelRatio = 1);

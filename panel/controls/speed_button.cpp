@@ -35,9 +35,16 @@ void SpeedButton::setCaptionTop(int top) {
   update();
 }
 
-void SpeedButton::setGlyph(const QPixmap &glyph) {
-  glyph_ = glyph;
+void SpeedButton::setGlyph(GlyphPainter draw) {
+  drawGlyph_ = std::move(draw);
+  glyph_ = QPixmap();
   update();
+}
+
+QPixmap SpeedButton::glyph() const {
+  if (drawGlyph_ && (glyph_.isNull() || glyph_.devicePixelRatio() != devicePixelRatioF()))
+    glyph_ = drawGlyph_(devicePixelRatioF());
+  return glyph_;
 }
 
 void SpeedButton::paintEvent(QPaintEvent *) {
@@ -51,9 +58,9 @@ void SpeedButton::paintEvent(QPaintEvent *) {
   }
 
   const QPoint shift = pressed ? QPoint(1, 1) : QPoint(0, 0);
-  if (!glyph_.isNull()) {
-    const int top = (height() - glyph_.height() / static_cast<int>(glyph_.devicePixelRatio())) / 2;
-    painter.drawPixmap(QPoint(kGlyphLeft, top) + shift, glyph_);
+  if (const QPixmap picture = glyph(); !picture.isNull()) {
+    const int top = (height() - qRound(picture.deviceIndependentSize().height())) / 2;
+    painter.drawPixmap(QPoint(kGlyphLeft, top) + shift, picture);
   }
   if (!caption_.isEmpty()) {
     painter.setPen(captionColour_);

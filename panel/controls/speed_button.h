@@ -12,6 +12,8 @@
 #include <QPixmap>
 #include <QWidget>
 
+#include <functional>
+
 class SpeedButton : public QWidget {
   Q_OBJECT
   Q_PROPERTY(int Tag MEMBER Tag)
@@ -34,8 +36,12 @@ public:
   void setCaptionColour(const QColor &colour);
   // Pixels from the top edge to the caption's top; -1 centres it.
   void setCaptionTop(int top);
-  void setGlyph(const QPixmap &glyph);
-  QPixmap glyph() const { return glyph_; }
+  // The picture is drawn for the screen's device pixel ratio when it is
+  // shown, by `draw`, and again when the ratio changes.
+  using GlyphPainter = std::function<QPixmap(qreal devicePixelRatio)>;
+  void setGlyph(GlyphPainter draw);
+  // The picture as drawn for the button's screen now; null without one.
+  QPixmap glyph() const;
 
   static constexpr int kGlyphLeft = 3;
 
@@ -64,5 +70,6 @@ private:
   QString caption_;
   QColor captionColour_;
   int captionTop_ = -1;
-  QPixmap glyph_;
+  GlyphPainter drawGlyph_;
+  mutable QPixmap glyph_; // drawGlyph_'s picture for the last ratio asked
 };

@@ -90,9 +90,11 @@ private slots:
     SpeedButton b;
     b.resize(50, 30);
     b.setFlat(true);
-    QPixmap red(10, 10);
-    red.fill(Qt::red);
-    b.setGlyph(red);
+    b.setGlyph([](qreal) {
+      QPixmap red(10, 10);
+      red.fill(Qt::red);
+      return red;
+    });
     const QImage image = b.grab().toImage();
     const auto isRed = [&](int x, int y) { return image.pixelColor(x, y) == QColor(Qt::red); };
     QVERIFY(isRed(3, 10) && isRed(12, 19));
