@@ -3,12 +3,15 @@
 // state and closes the port.
 
 #include "command_line.h"
+#include "joystick_input.h"
 #include "termination_signals.h"
+#include "text_lines.h"
 #include "uZodo.h"
 
 #include <QApplication>
 #include <QDir>
 
+#include <cstdio>
 #include <cstdlib>
 
 namespace {
@@ -19,6 +22,23 @@ TfmZodo *runningWindow = nullptr;
 
 void finishRunningWindow() {
   if (TfmZodo *window = std::exchange(runningWindow, nullptr)) window->finishWithoutDisplay();
+}
+
+struct JoystickSetup {
+  joy::Mapping mapping;
+  bool fromFile = false;
+};
+
+// joystick.ini in the settings folder, when there is one; each line it cannot
+// take is reported and left out.
+JoystickSetup readJoystickSetup() {
+  const auto lines = store::readLines(joy::kMappingFileName);
+  if (!lines) return {joy::plainJoystickMapping(), false};
+  QStringList problems;
+  JoystickSetup setup{joy::readMapping(*lines, joy::plainJoystickMapping(), problems), true};
+  for (const QString &problem : problems)
+    std::fprintf(stderr, "domedesk: %s %s\n", joy::kMappingFileName, qPrintable(problem));
+  return setup;
 }
 
 } // namespace
@@ -38,6 +58,8 @@ int main(int argc, char *argv[]) {
   TerminationSignals termination; // before the window: a signal from now on closes it in order
   TfmZodo fmZodo;
   QObject::connect(&termination, &TerminationSignals::received, &fmZodo, &QWidget::close);
+  const JoystickSetup joystickSetup = readJoystickSetup();
+  JoystickInput joystick(fmZodo, joystickSetup.mapping, joystickSetup.fromFile);
   runningWindow = &fmZodo;
   std::atexit(finishRunningWindow);
   fmZodo.show();

@@ -1,0 +1,30 @@
+#pragma once
+// A stick as the direction pad: out of its dead zone it presses the
+// direction button of its octant; back in, it releases. A hysteresis band,
+// around the dead zone and around each octant's edges, keeps a worn stick
+// from chattering at rest or between two octants. Plain C++.
+
+#include <optional>
+
+namespace joy {
+
+// The pad's tags: 8 left, then clockwise: 9 up-left ... 15 down-left.
+class Stick {
+public:
+  // Axis values run from -32768 to 32767, x to the right and y down.
+  Stick(int deadZone, int hysteresis) : deadZone_(deadZone), hysteresis_(hysteresis) {}
+
+  // The tag of the direction held with the stick at (x, y); none at rest.
+  std::optional<int> update(int x, int y);
+  std::optional<int> held() const { return tag_; }
+
+  // Degrees past an octant's edge that a stick must go to leave it.
+  static constexpr double kEdgeDegrees = 7.5;
+
+private:
+  int deadZone_;
+  int hysteresis_;
+  std::optional<int> tag_;
+};
+
+} // namespace joy
