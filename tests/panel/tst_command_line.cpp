@@ -73,6 +73,30 @@ private slots:
     QVERIFY2(err.isEmpty() ? ran.err.isEmpty() : ran.err.contains(err), qPrintable(ran.err));
   }
 
+  // joystick.ini's lines that cannot be taken are reported with their
+  // numbers; the panel starts all the same.
+  void joystickFileProblems() {
+    WorkFolder folder;
+    folder.write("joystick.ini", "# mine\nstick_x = 3\ntwist = 2\ndead_zone = -5\n");
+    PtyPair line;
+    FrameTap tap(line);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    environment.insert("PTZPORT_COM1", line.slavePath());
+    QProcess panel;
+    panel.setProcessEnvironment(environment);
+    panel.setWorkingDirectory(folder.path());
+    panel.start(DOMEDESK_BINARY, {});
+    QCOMPARE(tap.next(1, 20000), QStringList("00 300AF"));
+    ::kill(static_cast<pid_t>(panel.processId()), SIGTERM);
+    QVERIFY(panel.waitForFinished(20000));
+    const QString said = QString::fromLocal8Bit(panel.readAllStandardError());
+    QVERIFY2(said.contains("domedesk: joystick.ini line 3: unknown key \"twist\"\n") &&
+                 said.contains("domedesk: joystick.ini line 4: dead_zone must be 0 to 32767\n") &&
+                 !said.contains("line 2"),
+             qPrintable(said));
+  }
+
   // The settings folder, as named: the panel reads and writes there, not in
   // the folder it was started in. The own folder is made with examples.
   void settingsFolder_data() {
