@@ -4,6 +4,7 @@
 #include "timer.h"
 
 #include <QSignalSpy>
+#include <QThread>
 #include <QtTest>
 
 class TimerTest : public QObject {
@@ -41,6 +42,26 @@ private slots:
     timer.setEnabled(false);
     timer.setEnabled(true);
     QVERIFY(timer.remainingTime() > 9900);
+  }
+
+  // The tick came due while the loop was busy: disabling still drops it.
+  void disablingDropsATickAlreadyDue() {
+    Timer timer(1, true);
+    QVERIFY(timer.onTimerFd()); // Linux has timerfds: the precise path is the one tested
+    QSignalSpy ticks(&timer, &Timer::timeout);
+    QThread::msleep(20); // due many times over, nobody looking
+    timer.setEnabled(false);
+    QTest::qWait(30);
+    QCOMPARE(ticks.count(), 0);
+  }
+
+  // Intervals missed while the loop was busy give one tick, not a burst.
+  void missedIntervalsGiveOneTick() {
+    Timer timer(1, true);
+    QSignalSpy ticks(&timer, &Timer::timeout);
+    QThread::msleep(20);
+    QCoreApplication::processEvents();
+    QCOMPARE(ticks.count(), 1);
   }
 
   void disablingDropsThePendingTick() {
