@@ -1,6 +1,7 @@
 // Press to wire, in process: a left press on sbUp until the 18th byte of the
 // move frame is at the pseudo-terminal's master, against the floor of a bare
-// 1 ms QTimer in the same event loop.
+// 1 ms QTimer in the same event loop. The loop sleeps between events as the
+// program's does: the master is watched, never polled in a spin.
 
 #include "latency_stats.h"
 #include "pty_pair.h"
@@ -9,7 +10,9 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QMouseEvent>
+#include <QSocketNotifier>
 #include <QTimer>
 
 #include <benchmark/benchmark.h>
@@ -23,24 +26,28 @@ void mouse(QWidget *target, QEvent::Type type) {
   QCoreApplication::sendEvent(target, &event);
 }
 
-// Runs the event loop until `bytes` bytes have arrived at the master.
+// Runs the event loop, sleeping in it, until `bytes` bytes have arrived at
+// the master.
 bool awaitBytes(PtyPair &line, int bytes) {
-  QByteArray got;
-  QElapsedTimer guard;
-  guard.start();
-  while (got.size() < bytes && guard.elapsed() < 5000) {
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
+  QByteArray got = line.readNow();
+  if (got.size() >= bytes) return true;
+  QEventLoop loop;
+  QSocketNotifier arrived(line.masterFd(), QSocketNotifier::Read);
+  QObject::connect(&arrived, &QSocketNotifier::activated, &loop, [&] {
     got += line.readNow();
-  }
+    if (got.size() >= bytes) loop.quit();
+  });
+  QTimer::singleShot(5000, &loop, &QEventLoop::quit); // against a hang only
+  loop.exec();
   return got.size() >= bytes;
 }
 
 double floorUs() {
-  bool fired = false;
+  QEventLoop loop;
   QElapsedTimer clock;
   clock.start();
-  QTimer::singleShot(1, Qt::PreciseTimer, [&] { fired = true; });
-  while (!fired) QCoreApplication::processEvents(QEventLoop::AllEvents);
+  QTimer::singleShot(1, Qt::PreciseTimer, &loop, &QEventLoop::quit);
+  loop.exec();
   return static_cast<double>(clock.nsecsElapsed()) / 1000.0;
 }
 

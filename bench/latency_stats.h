@@ -1,6 +1,7 @@
 #pragma once
-// Latency samples reported as benchmark counters: mean, p50, p99, each for the
-// figure and for its floor, and the ratio of the means.
+// Latency samples reported as benchmark counters: mean, p50, p90, p99, each
+// for the figure and for its floor, and the ratios of the mean and of each
+// percentile.
 
 #include <benchmark/benchmark.h>
 
@@ -18,6 +19,7 @@ inline void reportLatency(benchmark::State &state, const std::string &name, std:
   state.counters[name + "_mean_us"] =
       std::accumulate(samplesUs.begin(), samplesUs.end(), 0.0) / static_cast<double>(samplesUs.size());
   state.counters[name + "_p50_us"] = at(0.50);
+  state.counters[name + "_p90_us"] = at(0.90);
   state.counters[name + "_p99_us"] = at(0.99);
 }
 
@@ -25,6 +27,10 @@ inline void reportLatency(benchmark::State &state, const std::string &name, std:
 inline void reportAgainstFloor(benchmark::State &state, std::vector<double> figureUs, std::vector<double> floorUs) {
   reportLatency(state, "figure", figureUs);
   reportLatency(state, "floor", floorUs);
-  if (state.counters.count("floor_mean_us") && state.counters["floor_mean_us"] > 0)
-    state.counters["ratio"] = state.counters["figure_mean_us"] / state.counters["floor_mean_us"];
+  for (const char *figure : {"mean", "p50", "p90", "p99"}) {
+    const std::string floor = std::string("floor_") + figure + "_us";
+    if (state.counters.count(floor) && state.counters[floor] > 0)
+      state.counters[std::string("ratio_") + figure] = state.counters[std::string("figure_") + figure + "_us"] /
+                                                        state.counters[floor];
+  }
 }
