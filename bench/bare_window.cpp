@@ -16,8 +16,7 @@ constexpr char kFrame[] = "\x02"
 class BareWindow : public QWidget {
 protected:
   void mousePressEvent(QMouseEvent *event) override {
-    if (event->button() == Qt::LeftButton)
-      QTimer::singleShot(1, Qt::PreciseTimer, [] { ptzportSend(kFrame, 18); });
+    if (event->button() == Qt::LeftButton) QTimer::singleShot(1, Qt::PreciseTimer, [] { ptzportSend(kFrame, 18); });
   }
 };
 } // namespace

@@ -4,7 +4,7 @@
 
 #include <QDir>
 
-#include <SDL2/SDL.h>
+#include "sdl_library.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -37,32 +37,33 @@ JoystickInput::JoystickInput(TfmZodo &window, joy::Mapping mapping, bool fromFil
 
 JoystickInput::~JoystickInput() {
   close();
-  if (startedSdl_) SDL_QuitSubSystem(SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER);
+  if (startedSdl_) sdl_->SDL_QuitSubSystem(SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER);
 }
 
 void JoystickInput::lookForDevices() {
   if (joystick_) return;
-  if (!SDL_WasInit(SDL_INIT_JOYSTICK)) {
-    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1"); // SDL has no window of ours
-    if (SDL_InitSubSystem(SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER) != 0) return;
+  if (!sdl_ && !(sdl_ = SdlLibrary::get())) return; // no SDL here: no joystick
+  if (!sdl_->SDL_WasInit(SDL_INIT_JOYSTICK)) {
+    sdl_->SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1"); // SDL has no window of ours
+    if (sdl_->SDL_InitSubSystem(SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER) != 0) return;
     startedSdl_ = true;
   }
-  SDL_JoystickUpdate();
-  if (SDL_NumJoysticks() > 0) open(0);
+  sdl_->SDL_JoystickUpdate();
+  if (sdl_->SDL_NumJoysticks() > 0) open(0);
 }
 
 void JoystickInput::open(int index) {
-  if (!fromFile_ && SDL_IsGameController(index)) {
-    controller_ = SDL_GameControllerOpen(index);
-    joystick_ = controller_ ? SDL_GameControllerGetJoystick(controller_) : nullptr;
+  if (!fromFile_ && sdl_->SDL_IsGameController(index)) {
+    controller_ = sdl_->SDL_GameControllerOpen(index);
+    joystick_ = controller_ ? sdl_->SDL_GameControllerGetJoystick(controller_) : nullptr;
   } else {
-    joystick_ = SDL_JoystickOpen(index);
+    joystick_ = sdl_->SDL_JoystickOpen(index);
   }
   if (!joystick_) return;
   if (!fromFile_ && !controller_) mapping_ = joy::plainJoystickMapping();
   stick_ = joy::Stick(mapping_.deadZone, mapping_.hysteresis);
   last_ = {};
-  watchDevice(SDL_JoystickPath(joystick_));
+  watchDevice(sdl_->SDL_JoystickPath(joystick_));
 }
 
 // A device with a file of its own wakes the panel when it has news; one
@@ -89,9 +90,9 @@ void JoystickInput::close() {
   deviceFd_ = -1;
   pollTimer_.stop();
   if (controller_)
-    SDL_GameControllerClose(controller_);
+    sdl_->SDL_GameControllerClose(controller_);
   else if (joystick_)
-    SDL_JoystickClose(joystick_);
+    sdl_->SDL_JoystickClose(joystick_);
   controller_ = nullptr;
   joystick_ = nullptr;
   last_ = {};
@@ -99,8 +100,8 @@ void JoystickInput::close() {
 
 void JoystickInput::poll() {
   if (!joystick_) return;
-  SDL_JoystickUpdate();
-  if (!SDL_JoystickGetAttached(joystick_)) {
+  sdl_->SDL_JoystickUpdate();
+  if (!sdl_->SDL_JoystickGetAttached(joystick_)) {
     close();
     lookForDevices(); // another one may be there
     return;
@@ -118,16 +119,16 @@ JoystickInput::State JoystickInput::read() const {
   State s;
   const auto button = [&](joy::Action a) {
     const int b = mapping_.buttons[int(a)];
-    return b >= 0 && SDL_JoystickGetButton(joystick_, b) != 0;
+    return b >= 0 && sdl_->SDL_JoystickGetButton(joystick_, b) != 0;
   };
   if (controller_) { // SDL's standard gamepad
-    s.x = SDL_GameControllerGetAxis(controller_, SDL_CONTROLLER_AXIS_LEFTX);
-    s.y = SDL_GameControllerGetAxis(controller_, SDL_CONTROLLER_AXIS_LEFTY);
-    const auto pad = [&](SDL_GameControllerButton b) { return SDL_GameControllerGetButton(controller_, b) != 0; };
+    s.x = sdl_->SDL_GameControllerGetAxis(controller_, SDL_CONTROLLER_AXIS_LEFTX);
+    s.y = sdl_->SDL_GameControllerGetAxis(controller_, SDL_CONTROLLER_AXIS_LEFTY);
+    const auto pad = [&](SDL_GameControllerButton b) { return sdl_->SDL_GameControllerGetButton(controller_, b) != 0; };
     s.actions[int(joy::Action::ZoomIn)] =
-        SDL_GameControllerGetAxis(controller_, SDL_CONTROLLER_AXIS_TRIGGERRIGHT) > kTriggerPressed;
+        sdl_->SDL_GameControllerGetAxis(controller_, SDL_CONTROLLER_AXIS_TRIGGERRIGHT) > kTriggerPressed;
     s.actions[int(joy::Action::ZoomOut)] =
-        SDL_GameControllerGetAxis(controller_, SDL_CONTROLLER_AXIS_TRIGGERLEFT) > kTriggerPressed;
+        sdl_->SDL_GameControllerGetAxis(controller_, SDL_CONTROLLER_AXIS_TRIGGERLEFT) > kTriggerPressed;
     s.actions[int(joy::Action::FocusNear)] = pad(SDL_CONTROLLER_BUTTON_LEFTSHOULDER);
     s.actions[int(joy::Action::FocusFar)] = pad(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER);
     s.actions[int(joy::Action::PresetCall)] = pad(SDL_CONTROLLER_BUTTON_A);
@@ -137,11 +138,11 @@ JoystickInput::State JoystickInput::read() const {
     s.actions[int(joy::Action::PresetNext)] = pad(SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
     return s;
   }
-  s.x = SDL_JoystickGetAxis(joystick_, mapping_.stickX);
-  s.y = SDL_JoystickGetAxis(joystick_, mapping_.stickY);
+  s.x = sdl_->SDL_JoystickGetAxis(joystick_, mapping_.stickX);
+  s.y = sdl_->SDL_JoystickGetAxis(joystick_, mapping_.stickY);
   for (int a = 0; a < joy::kActions; ++a) s.actions[a] = button(joy::Action(a));
   if (mapping_.zoomAxis >= 0) { // a twist: one side in, the other out, with the stick's dead zone
-    const int twist = SDL_JoystickGetAxis(joystick_, mapping_.zoomAxis);
+    const int twist = sdl_->SDL_JoystickGetAxis(joystick_, mapping_.zoomAxis);
     const int threshold = mapping_.deadZone + mapping_.hysteresis;
     s.actions[int(joy::Action::ZoomIn)] = s.actions[int(joy::Action::ZoomIn)] || twist > threshold;
     s.actions[int(joy::Action::ZoomOut)] = s.actions[int(joy::Action::ZoomOut)] || twist < -threshold;

@@ -3,7 +3,8 @@
 // stick presses and releases the direction buttons, other axes and buttons
 // the zoom and focus buttons, Call, and the next or previous channel or
 // preset, all through the controls' own events. SDL2 finds the devices and
-// reads them; nothing runs while no device is there.
+// reads them; it is loaded only once a joystick device file exists, and
+// nothing runs while no device is there.
 
 #include "mapping.h"
 #include "stick.h"
@@ -18,6 +19,7 @@
 
 class SpeedButton;
 class TfmZodo;
+struct SdlLibrary;
 struct _SDL_Joystick;
 struct _SDL_GameController;
 
@@ -57,6 +59,7 @@ private:
   TfmZodo &window_;
   joy::Mapping mapping_;
   bool fromFile_;
+  const SdlLibrary *sdl_ = nullptr; // loaded when a device is first looked for
   bool startedSdl_ = false;
   _SDL_Joystick *joystick_ = nullptr;
   _SDL_GameController *controller_ = nullptr;

@@ -7,6 +7,8 @@
 #include "window_icon.h"
 
 #include <QEvent>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -21,10 +23,21 @@ constexpr int kRepeatIntervalMs = 2500; // tmSend: the repeats of a held command
 constexpr int kDelayMs = 1;             // tmDelay: the first send, just after the action
 constexpr int kStateSaveDelayMs = 1000; // data.ini after a change, changes within it coalesced
 
-// "MS Sans Serif" where it exists; a sans font with Cyrillic glyphs elsewhere.
+// "MS Sans Serif" where it is installed, else a sans family with Cyrillic
+// glyphs that is: asking for an installed family first spares Qt a fallback
+// search through its font database for every font made.
+QStringList panelFamilies() {
+  static const QStringList families = [] {
+    for (const QString &family : {QStringLiteral("MS Sans Serif"), QStringLiteral("DejaVu Sans")})
+      if (QFontDatabase::hasFamily(family)) return QStringList{family};
+    return QStringList{QStringLiteral("MS Sans Serif"), QStringLiteral("DejaVu Sans")};
+  }();
+  return families;
+}
+
 QFont panelFont(int pixelHeight) {
   QFont font;
-  font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("DejaVu Sans")});
+  font.setFamilies(panelFamilies());
   font.setStyleHint(QFont::SansSerif);
   font.setPixelSize(pixelHeight);
   font.setBold(true);

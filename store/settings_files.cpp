@@ -11,7 +11,7 @@ QString cut(QString name) {
   if (name.size() <= kMaxNameLength) return name;
   name.truncate(kMaxNameLength);
   if (name.back().isHighSurrogate()) name.chop(1); // never half a character
-  name.squeeze(); // keep what is shown, not the buffer of the whole line
+  name.squeeze();                                  // keep what is shown, not the buffer of the whole line
   return name;
 }
 

@@ -1,5 +1,7 @@
 #include "text_lines.h"
 
+#include "cp1251.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -7,6 +9,7 @@
 #include <QSaveFile>
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
@@ -67,17 +70,20 @@ std::optional<QList<QByteArray>> readLines(const QString &path, qsizetype maxLin
     }
     if (got < 0) return std::nullopt;
     text.resize(before + got);
-    if (got == 0 || (maxLines >= 0 && lineEnds(text) >= maxLines)) break;
+    if (got == 0 || text.size() >= status.st_size) break; // a small file: one read
+    if (maxLines >= 0 && lineEnds(text) >= maxLines) break;
   }
   return splitLines(text, maxLines);
 }
 
 QString decodeName(QByteArrayView bytes) {
-  QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+  if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+    return QString::fromLatin1(bytes);                                               // ASCII reads the same either way
+  static QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless); // made once
+  utf8.resetState();
   QString name = utf8.decode(bytes);
   if (!utf8.hasError()) return name;
-  QStringDecoder cp1251("windows-1251");
-  return cp1251.decode(bytes);
+  return fromCp1251(bytes);
 }
 
 namespace {

@@ -8,6 +8,7 @@
 #include "uZodo.h"
 #include "work_folder.h"
 
+#include <QFontInfo>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -194,7 +195,11 @@ private slots:
     QCOMPARE(window->tmSend->interval(), 2500);
     QVERIFY(!window->tmSend->isEnabled());
     QCOMPARE(window->tmDelay->interval(), 1);
-    QVERIFY(window->font().families().contains("MS Sans Serif"));
+    // "MS Sans Serif" where installed, else an installed sans family: the
+    // family asked for first is the one drawn with, found without a fallback search.
+    const QString family = window->font().families().first();
+    QVERIFY(family == "MS Sans Serif" || family == "DejaVu Sans");
+    QCOMPARE(QFontInfo(window->font()).family(), family);
     QCOMPARE(window->font().pixelSize(), 11);
   }
 

@@ -104,6 +104,15 @@ private slots:
     QCOMPARE(store::decodeName(bytes), name);
   }
 
+  // The decoder is made once: a name in Windows-1251 leaves nothing behind
+  // for the UTF-8 name after it.
+  void namesDecodeOneAfterAnother() {
+    QCOMPARE(store::decodeName("\xC2\xF5\xEE\xE4"), QStringLiteral("Вход"));
+    QCOMPARE(store::decodeName("\xD0\x92\xD1\x85\xD0\xBE\xD0\xB4"), QStringLiteral("Вход"));
+    QCOMPARE(store::decodeName("\xD0"), QStringLiteral("Р")); // half a UTF-8 character: Windows-1251
+    QCOMPARE(store::decodeName("Gate"), QStringLiteral("Gate"));
+  }
+
   void writeWhole() {
     WorkFolder folder;
     QVERIFY(store::writeWhole(folder.filePath("new.ini"), "1\r\n"));
