@@ -1,5 +1,7 @@
 #include "virtual_desktop.h"
 
+#include "quiet_process.h"
+
 #include <QElapsedTimer>
 #include <QThread>
 
@@ -7,7 +9,6 @@
 #include <csignal>
 #include <fcntl.h>
 #include <poll.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -18,37 +19,9 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 
-extern char **environ;
-
 namespace {
 
 constexpr int kStartTimeoutMs = 15000;
-
-// Starts `argv` with stdout and stderr discarded and `keepFd` (when >= 0) as
-// its fd 3; -1 when it could not be started.
-pid_t spawn(const QList<QByteArray> &argv, const QByteArray &display, int keepFd = -1) {
-  std::vector<char *> args;
-  for (const QByteArray &a : argv) args.push_back(const_cast<char *>(a.constData()));
-  args.push_back(nullptr);
-
-  std::vector<QByteArray> envStore;
-  for (char **e = environ; *e; ++e)
-    if (qstrncmp(*e, "DISPLAY=", 8) != 0) envStore.emplace_back(*e);
-  if (!display.isEmpty()) envStore.push_back("DISPLAY=" + display);
-  std::vector<char *> env;
-  for (QByteArray &e : envStore) env.push_back(e.data());
-  env.push_back(nullptr);
-
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  if (keepFd >= 0) posix_spawn_file_actions_adddup2(&actions, keepFd, 3);
-  pid_t pid = -1;
-  if (posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), env.data()) != 0) pid = -1;
-  posix_spawn_file_actions_destroy(&actions);
-  return pid;
-}
 
 void stop(pid_t &pid) {
   if (pid <= 0) return;
@@ -109,8 +82,8 @@ VirtualDesktop::VirtualDesktop() {
     fail("no pipe");
     return;
   }
-  server_ = spawn({"Xvfb", "-displayfd", "3", "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-noreset"}, {},
-                  pipeFds[1]);
+  server_ = startQuietly({"Xvfb", "-displayfd", "3", "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-noreset"},
+                         {}, pipeFds[1]);
   ::close(pipeFds[1]);
   const QByteArray number = server_ > 0 ? readDisplayNumber(pipeFds[0]) : QByteArray();
   ::close(pipeFds[0]);
@@ -130,7 +103,7 @@ VirtualDesktop::VirtualDesktop() {
     return;
   }
 
-  windowManager_ = spawn({"openbox", "--sm-disable"}, displayName_.toLatin1());
+  windowManager_ = startQuietly({"openbox", "--sm-disable"}, {"DISPLAY=" + displayName_.toLatin1()});
   QElapsedTimer clock;
   clock.start();
   const Window root = DefaultRootWindow(display_);

@@ -1,19 +1,17 @@
 #include "ser2net_server.h"
 
+#include "quiet_process.h"
+
 #include <QElapsedTimer>
 #include <QFile>
 #include <QThread>
 
 #include <arpa/inet.h>
 #include <csignal>
-#include <fcntl.h>
 #include <netinet/in.h>
-#include <spawn.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-extern char **environ;
 
 namespace {
 
@@ -79,15 +77,7 @@ bool Ser2netServer::start() {
                                    "    kickolduser: false"};
   QList<QByteArray> args = {"ser2net", "-n", "-u", "-P", "/dev/null"};
   for (const QByteArray &line : lines) args << "-Y" << line;
-  std::vector<char *> argv;
-  for (QByteArray &a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  if (posix_spawnp(&pid_, "ser2net", &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
-  posix_spawn_file_actions_destroy(&actions);
+  pid_ = startQuietly(args);
   if (pid_ <= 0) return false;
   QElapsedTimer clock;
   clock.start();
