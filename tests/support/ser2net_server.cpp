@@ -50,14 +50,6 @@ bool listening(int port) {
   return false;
 }
 
-bool acceptsConnections(int port) {
-  const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  const sockaddr_in address = loopback(port);
-  const bool accepted = ::connect(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0;
-  ::close(fd);
-  return accepted;
-}
-
 Ser2netServer::Ser2netServer(Mode mode, const QString &device)
     : mode_(mode), device_(device), port_(freeLoopbackPort()) {
   start();

@@ -41,5 +41,3 @@ private:
 int freeLoopbackPort();
 // Whether something listens on the loopback port now (IPv4).
 bool listening(int port);
-// Whether something accepts connections on the loopback port now.
-bool acceptsConnections(int port);
