@@ -214,12 +214,12 @@ bool NetworkLine::reconnectStep() {
   return false;
 }
 
+// Also a line whose connection was lost closes cleanly: nothing is held then.
 bool NetworkLine::close() {
-  if (fd_ < 0) return false;
-  const bool closed = ::close(fd_) == 0;
+  const bool closed = fd_ < 0 || ::close(fd_) == 0;
   fd_ = -1;
   connecting_ = false;
-  addressLength_ = 0;
+  addressLength_ = 0; // no reconnect after a close
   return closed;
 }
 

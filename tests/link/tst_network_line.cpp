@@ -132,6 +132,18 @@ private slots:
     QCOMPARE(tap->exactly(1, 200), QStringList("03 28100"));
   }
 
+  // A line whose server went away still closes cleanly, and stays closed.
+  void closingALostLine() {
+    serve(Ser2netServer::Mode::Raw);
+    QCOMPARE(ptzportOpen(1), 0);
+    server->kill();
+    QCOMPARE(send(frame("02", "28100")), -1);
+    QCOMPARE(ptzportClose(), 0);
+    QVERIFY(server->restart());
+    QCOMPARE(send(frame("04", "28100")), -1); // no reconnect after a close
+    QCOMPARE(tap->during(100), QStringList());
+  }
+
   // A server that does not take the line fails the open: it serves one
   // client and has one already, or its device is missing.
   void refusedLineFailsTheOpen_data() {
