@@ -3,7 +3,7 @@
 // same over a loopback TCP line; and a line that stops draining.
 
 #include "latency_stats.h"
-#include "posix_serial.h"
+#include "line_settings.h"
 #include "pty_pair.h"
 #include "ptzport.h"
 
@@ -85,7 +85,7 @@ static void ptzportSendOnStalledLine(benchmark::State &state) {
   bool allFailed = true;
   for (auto _ : state) {
     sends.push_back(timeUs([] { return ptzportSend(kFrame, sizeof kFrame) != 0; }, allFailed));
-    timeout.push_back(static_cast<double>(ptz::PosixSerial::kWriteTimeoutNs) / 1000.0);
+    timeout.push_back(static_cast<double>(ptz::kWriteTimeoutNs) / 1000.0);
   }
   ptzportClose();
   if (!allFailed) return state.SkipWithError("a send went through");

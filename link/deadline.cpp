@@ -13,11 +13,15 @@ long long monotonicNs() {
 }
 
 bool waitUntil(int fd, short events, long long deadlineNs) {
-  const long long left = deadlineNs - monotonicNs();
-  if (left <= 0) return false;
-  const timespec timeout{static_cast<time_t>(left / 1'000'000'000LL), static_cast<long>(left % 1'000'000'000LL)};
-  pollfd watch{fd, events, 0};
-  return ::ppoll(&watch, 1, &timeout, nullptr) >= 0 || errno == EINTR;
+  for (;;) {
+    const long long left = deadlineNs - monotonicNs();
+    if (left <= 0) return false;
+    const timespec timeout{static_cast<time_t>(left / 1'000'000'000LL), static_cast<long>(left % 1'000'000'000LL)};
+    pollfd watch{fd, events, 0};
+    const int ready = ::ppoll(&watch, 1, &timeout, nullptr);
+    if (ready > 0) return true;
+    if (ready < 0 && errno != EINTR) return false;
+  }
 }
 
 } // namespace ptz

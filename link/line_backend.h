@@ -22,6 +22,11 @@ public:
     return network_ ? line_.writeAll(bytes) : serial_.writeAll(handle, bytes);
   }
   bool closeDevice(int handle) { return network_ ? line_.close() : serial_.closeDevice(handle); }
+  bool dropAfterFailedSetup(int handle) {
+    if (!network_) return serial_.dropAfterFailedSetup(handle);
+    line_.abandon();
+    return true;
+  }
 
 private:
   PosixSerial serial_;

@@ -1,6 +1,7 @@
 #include "posix_serial.h"
 
 #include "deadline.h"
+#include "line_settings.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -8,13 +9,14 @@
 #include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
-#include <termios.h>
 #include <unistd.h>
 
 namespace ptz {
 namespace {
 
-constexpr speed_t kBaud = B19200;
+constexpr speed_t kBaud = termiosSpeed(kBaudRate);
+constexpr tcflag_t kCharacterSize = termiosCharacterSize(kDataBits);
+static_assert(kBaud != B0 && kCharacterSize != 0, "a line setting termios cannot express");
 
 // Sets or clears modem lines. A device without modem lines at all (every
 // pseudo-terminal) rejects the request; it has no line to drive, so that
@@ -48,7 +50,7 @@ bool PosixSerial::applyLineSettings(int fd) {
   ::cfmakeraw(&settings); // no translation of any byte, in or out
   settings.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF | IXANY);
   settings.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB | CSTOPB | CRTSCTS);
-  settings.c_cflag |= CS8 | CLOCAL | CREAD;
+  settings.c_cflag |= kCharacterSize | CLOCAL | CREAD;
   if (::cfsetispeed(&settings, kBaud) != 0 || ::cfsetospeed(&settings, kBaud) != 0) return false;
   if (::tcsetattr(fd, TCSANOW, &settings) != 0) return false;
 

@@ -5,17 +5,43 @@
 #include "serial_backend.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <span>
+#include <termios.h>
 
 namespace ptz {
 
+// The termios forms of a line speed and a character size.
+constexpr speed_t termiosSpeed(std::uint32_t baud) {
+  switch (baud) {
+  case 9600:
+    return B9600;
+  case 19200:
+    return B19200;
+  case 38400:
+    return B38400;
+  default:
+    return B0;
+  }
+}
+constexpr tcflag_t termiosCharacterSize(unsigned dataBits) {
+  switch (dataBits) {
+  case 7:
+    return CS7;
+  case 8:
+    return CS8;
+  default:
+    return 0;
+  }
+}
+
 class PosixSerial {
 public:
-  static constexpr long kWriteTimeoutNs = 10'000'000; // flat 10 ms, whatever the length
-
   // Write-only, exclusive: a device another process has locked gives -1.
   int openDevice(const char *path);
-  // Raw 19200 8N1, no flow control, CLOCAL; RTS and DTR low.
+  // A device whose settings failed stays held: later sends still reach it.
+  bool dropAfterFailedSetup(int) { return false; }
+  // Raw, at the line's settings, CLOCAL; RTS and DTR low.
   bool applyLineSettings(int fd);
   // The kernel owns the queues.
   bool setQueues(int) { return true; }
@@ -23,6 +49,7 @@ public:
   bool setTimeouts(int) { return true; }
   bool raiseDtr(int fd);
   bool lowerDtr(int fd);
+  // Every byte before the write time-out, or a failure.
   WriteResult writeAll(int fd, std::span<const std::byte> bytes);
   bool closeDevice(int fd);
 };

@@ -20,16 +20,19 @@ extern "C" {
 #endif
 
 // Opens port 1 to 4 with the line settings above and pulses DTR once.
-// A port opened earlier is closed first.
+// A port opened earlier is closed first. A network line the server did not
+// agree to (unreachable, busy, other settings) is not held: sends then fail.
 PTZPORT_EXPORT int32_t ptzportOpen(uint32_t port);
 
 // Writes length bytes of buffer; 0 only when every byte was written within the
-// 10 ms write time-out. A length of 0 gives 0. The buffer is read only during
-// the call. After the device was found gone (an adapter unplugged), the next
-// send first reopens the same device, once; a frame is never sent twice.
+// 10 ms write time-out, whatever the device or the server does. A length of 0
+// gives 0. The buffer is read only during the call. A device found gone (an
+// adapter unplugged and plugged back) is reopened at once; a network line
+// reconnects over later sends. Bytes that went out are never sent twice.
 PTZPORT_EXPORT int32_t ptzportSend(const void *buffer, uint32_t length);
 
-// Closes the port; -1 when no port is open.
+// Closes the port, a network line once the server has read every byte sent
+// (within its time-out); -1 when no port is open.
 PTZPORT_EXPORT int32_t ptzportClose(void);
 
 #ifdef __cplusplus

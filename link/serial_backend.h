@@ -32,6 +32,9 @@ concept SerialBackend = requires(B b, const char *path, int handle, std::span<co
   { b.lowerDtr(handle) } -> std::same_as<bool>;
   { b.writeAll(handle, bytes) } -> std::same_as<WriteResult>;
   { b.closeDevice(handle) } -> std::same_as<bool>;
+  // After a failed set-up step: true when this kind of line is not held
+  // then, and was let go.
+  { b.dropAfterFailedSetup(handle) } -> std::same_as<bool>;
 };
 
 } // namespace ptz

@@ -15,25 +15,25 @@ void subnegotiation(Bytes &out, std::uint8_t command, const std::uint8_t *value,
   out.add(kSe);
 }
 
-void subnegotiation(Bytes &out, std::uint8_t command, std::uint8_t value) { subnegotiation(out, command, &value, 1); }
+void subnegotiation(Bytes &out, const LineSetting &setting) {
+  std::uint8_t value[4] = {};
+  for (std::size_t i = 0; i < setting.size; ++i)
+    value[i] = static_cast<std::uint8_t>(setting.value >> (8 * (setting.size - 1 - i)));
+  subnegotiation(out, setting.code, value, setting.size);
+}
 
 } // namespace
 
 Bytes lineSetup() {
   Bytes out;
   for (std::uint8_t b : {kIac, kWill, kComPortOption}) out.add(b);
-  const std::uint8_t baud[4] = {0, 0, 19200 >> 8, 19200 & 0xFF}; // network order
-  subnegotiation(out, kSetBaudRate, baud, sizeof baud);
-  subnegotiation(out, kSetDataSize, 8);
-  subnegotiation(out, kSetParity, kParityNone);
-  subnegotiation(out, kSetStopSize, kOneStopBit);
-  subnegotiation(out, kSetControl, kNoFlowControl);
+  for (const LineSetting &setting : kLineSettings) subnegotiation(out, setting);
   return out;
 }
 
 Bytes dtr(bool on) {
   Bytes out;
-  subnegotiation(out, kSetControl, on ? kDtrOn : kDtrOff);
+  subnegotiation(out, {kSetControl, on ? kDtrOn : kDtrOff, 1, "DTR"});
   return out;
 }
 
@@ -50,10 +50,16 @@ std::size_t escape(const std::uint8_t *in, std::size_t inSize, std::uint8_t *out
   return taken;
 }
 
+const LineSetting *Receiver::settingRefused() const {
+  for (const LineSetting &setting : kLineSettings)
+    if (acknowledged(setting.code) && acknowledgedValue(setting.code) != setting.value) return &setting;
+  return nullptr;
+}
+
 bool Receiver::lineSetUp() const {
-  for (std::uint8_t code : {kSetBaudRate, kSetDataSize, kSetParity, kSetStopSize, kSetControl})
-    if (!acknowledged(code)) return false;
-  return accepted_;
+  for (const LineSetting &setting : kLineSettings)
+    if (!acknowledged(setting.code)) return false;
+  return accepted_ && settingRefused() == nullptr;
 }
 
 std::size_t Receiver::feed(const std::uint8_t *in, std::size_t size, std::uint8_t *data, std::size_t capacity,
@@ -132,10 +138,16 @@ void Receiver::command(std::uint8_t verb, std::uint8_t option, Bytes &replies) {
   replies.add(option);
 }
 
+// SB COM-PORT-OPTION, the server's code (command + 100), the value in
+// network order.
 void Receiver::subnegotiation() {
   if (subSize_ < 2 || sub_[0] != kComPortOption || sub_[1] <= kServerOffset) return;
   const unsigned code = sub_[1] - kServerOffset;
-  if (code < 32) acks_ |= 1U << code;
+  if (code >= kCodes) return;
+  std::uint32_t value = 0;
+  for (std::size_t i = 2; i < subSize_ && i < 6; ++i) value = value << 8 | sub_[i];
+  acks_ |= 1U << code;
+  values_[code] = value;
 }
 
 } // namespace ptz::telnet

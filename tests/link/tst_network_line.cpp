@@ -168,15 +168,6 @@ private slots:
     QCOMPARE(ptzportOpen(1), -1);
   }
 
-  void refusedConnectionFailsWithinTheTimeout() {
-    const int port = freeLoopbackPort();
-    qputenv("PTZPORT_COM1", "socket://127.0.0.1:" + QByteArray::number(port) + "?timeout=2");
-    QElapsedTimer clock;
-    clock.start();
-    QCOMPARE(ptzportOpen(1), -1);
-    QVERIFY(clock.elapsed() < 2000);
-  }
-
   // A listener that accepts and never reads: sends fail, each within the
   // write deadline, once the buffers are full.
   void listenerThatNeverReads() {

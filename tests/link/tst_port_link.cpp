@@ -35,47 +35,73 @@ private slots:
     QCOMPARE(QString::fromLocal8Bit(ptz::DeviceName(port).path()), path);
   }
 
+  // A serial device that fails after it opened stays held; a network line
+  // that fails holds nothing.
   void openFailsAtStep_data() {
+    QTest::addColumn<bool>("network");
     QTest::addColumn<uint>("port");
     QTest::addColumn<QString>("failStep");
     QTest::addColumn<int>("result");
     QTest::addColumn<int>("held");
     QTest::addColumn<QString>("calls");
     const QString all = "open line queues timeouts dtr+ dtr-";
-    QTest::newRow("port 0") << 0u << "" << -1 << 0 << "";
-    QTest::newRow("port 5") << 5u << "" << -1 << 0 << "";
-    QTest::newRow("device missing or held") << 1u << "open" << -1 << 0 << "open";
-    QTest::newRow("line settings") << 1u << "line" << -1 << 1 << "open line";
-    QTest::newRow("queues") << 2u << "queues" << -1 << 1 << "open line queues";
-    QTest::newRow("time-outs are ignored") << 3u << "timeouts" << 0 << 1 << all;
-    QTest::newRow("raising DTR, no lowering tried") << 4u << "dtr+" << -1 << 1 << "open line queues timeouts dtr+";
-    QTest::newRow("lowering DTR") << 1u << "dtr-" << -1 << 1 << all;
-    QTest::newRow("success") << 4u << "" << 0 << 1 << all;
+    QTest::newRow("port 0") << false << 0u << "" << -1 << 0 << "";
+    QTest::newRow("port 5") << false << 5u << "" << -1 << 0 << "";
+    QTest::newRow("device missing or held") << false << 1u << "open" << -1 << 0 << "open";
+    QTest::newRow("line settings") << false << 1u << "line" << -1 << 1 << "open line";
+    QTest::newRow("queues") << false << 2u << "queues" << -1 << 1 << "open line queues";
+    QTest::newRow("time-outs are ignored") << false << 3u << "timeouts" << 0 << 1 << all;
+    QTest::newRow("raising DTR, no lowering tried") << false << 4u << "dtr+" << -1 << 1
+                                                    << "open line queues timeouts dtr+";
+    QTest::newRow("lowering DTR") << false << 1u << "dtr-" << -1 << 1 << all;
+    QTest::newRow("success") << false << 4u << "" << 0 << 1 << all;
+    QTest::newRow("network: unreachable") << true << 1u << "open" << -1 << 0 << "open";
+    QTest::newRow("network: settings refused") << true << 1u << "line" << -1 << 0 << "open line drop";
+    QTest::newRow("network: DTR refused") << true << 2u << "dtr-" << -1 << 0 << all + " drop";
+    QTest::newRow("network: success") << true << 3u << "" << 0 << 1 << all;
   }
   void openFailsAtStep() {
+    QFETCH(bool, network);
     QFETCH(uint, port);
     QFETCH(QString, failStep);
     QFETCH(int, result);
     QFETCH(int, held);
     QFETCH(QString, calls);
     Link link;
+    link.backend().network = network;
     link.backend().failStep = failStep;
     QCOMPARE(link.open(port), result);
     QCOMPARE(link.backend().held, held);
+    QCOMPARE(link.isOpen(), held == 1);
     QCOMPARE(link.backend().calls.join(' '), calls);
     if (!calls.isEmpty()) QCOMPARE(link.backend().openedPath, QStringLiteral("/dev/ttyS%1").arg(port - 1));
   }
 
-  // A port whose set-up failed after the device opened is still held: sends
-  // reach it and close releases it.
-  void portHeldAfterLateFailureIsUsedAndClosed() {
+  // A serial device whose set-up failed after it opened is still held:
+  // sends reach it and close releases it. A network line that failed the
+  // same way writes nothing until a later open succeeds.
+  void sendsAfterALateFailure_data() {
+    QTest::addColumn<bool>("network");
+    QTest::addColumn<int>("sent");
+    QTest::newRow("serial device") << false << 0;
+    QTest::newRow("network line") << true << -1;
+  }
+  void sendsAfterALateFailure() {
+    QFETCH(bool, network);
+    QFETCH(int, sent);
     Link link;
+    link.backend().network = network;
     link.backend().failStep = "line";
     QCOMPARE(link.open(1), -1);
+    link.backend().failStep.clear();
+    link.backend().calls.clear();
     const char frame[18] = {};
-    QCOMPARE(link.send(frame, sizeof frame), 0);
-    QCOMPARE(link.close(), 0);
+    QCOMPARE(link.send(frame, sizeof frame), sent);
+    QCOMPARE(link.backend().calls.contains("write"), sent == 0);
+    QCOMPARE(link.close(), sent);
     QCOMPARE(link.backend().held, 0);
+    QCOMPARE(link.open(1), 0);
+    QCOMPARE(link.send(frame, sizeof frame), 0);
   }
 
   void sendAndCloseWithoutPort_data() {
@@ -130,20 +156,16 @@ private slots:
     QCOMPARE(link.backend().held, 1);
   }
 
-  // An adapter unplugged and plugged back: the send after the one that found
-  // the device gone reopens it, once, then writes its own frame.
-  void goneDeviceIsReopenedBeforeTheNextWrite() {
+  // An adapter unplugged and plugged back while the panel was idle: the
+  // write that finds it gone reopens it at once, and the frame goes out.
+  void goneDeviceIsReopenedAtOnce() {
     Link link;
     QCOMPARE(link.open(2), 0);
     const char frame[18] = {};
-    link.backend().deviceGone = true;
-    link.backend().calls.clear();
-    QCOMPARE(link.send(frame, sizeof frame), -1);
-    QCOMPARE(link.backend().calls.join(' '), QStringLiteral("write")); // never written again
-    link.backend().deviceGone = false;
+    link.backend().unplug();
     link.backend().calls.clear();
     QCOMPARE(link.send(frame, sizeof frame), 0);
-    QCOMPARE(link.backend().calls.join(' '), QStringLiteral("close open line queues timeouts dtr+ dtr- write"));
+    QCOMPARE(link.backend().calls.join(' '), QStringLiteral("write close open line queues timeouts dtr+ dtr- write"));
     QCOMPARE(link.backend().openedPath, QStringLiteral("/dev/ttyS1"));
     QCOMPARE(link.backend().held, 1);
     link.backend().calls.clear();
@@ -151,32 +173,54 @@ private slots:
     QCOMPARE(link.backend().calls.join(' '), QStringLiteral("write"));
   }
 
+  // A device that stays away: each send tries one reopen and writes nothing;
+  // once it is back, the next send reopens it and writes.
   void reopenThatFailsWritesNothingAndIsTriedAgain_data() {
     QTest::addColumn<QString>("failStep");
-    QTest::addColumn<QString>("calls");
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("next");
     QTest::newRow("device still missing") << "open"
-                                          << "close open";
+                                          << "write close open"
+                                          << "open";
     QTest::newRow("settings refused") << "line"
+                                      << "write close open line"
                                       << "close open line";
   }
   void reopenThatFailsWritesNothingAndIsTriedAgain() {
     QFETCH(QString, failStep);
-    QFETCH(QString, calls);
+    QFETCH(QString, first);
+    QFETCH(QString, next);
     Link link;
     QCOMPARE(link.open(1), 0);
     const char frame[18] = {};
-    link.backend().deviceGone = true;
-    QCOMPARE(link.send(frame, sizeof frame), -1);
-    link.backend().deviceGone = false;
+    link.backend().unplug();
     link.backend().failStep = failStep;
     link.backend().calls.clear();
     QCOMPARE(link.send(frame, sizeof frame), -1);
-    QCOMPARE(link.backend().calls.join(' '), calls);
+    QCOMPARE(link.backend().calls.join(' '), first);
+    link.backend().calls.clear();
+    QCOMPARE(link.send(frame, sizeof frame), -1);
+    QCOMPARE(link.backend().calls.join(' '), next);
     link.backend().failStep.clear();
     link.backend().calls.clear();
     QCOMPARE(link.send(frame, sizeof frame), 0);
     QVERIFY(link.backend().calls.endsWith("write"));
+    QCOMPARE(link.backend().calls.count("write"), 1);
     QCOMPARE(link.backend().held, 1);
+  }
+
+  // A device reopened and gone again at once is not reopened twice in one send.
+  void oneReopenASend() {
+    Link link;
+    QCOMPARE(link.open(1), 0);
+    const char frame[18] = {};
+    link.backend().goneBelow = 1000; // every handle, new ones too
+    link.backend().calls.clear();
+    QCOMPARE(link.send(frame, sizeof frame), -1);
+    QCOMPARE(link.backend().calls.count("open"), 1);
+    link.backend().calls.clear();
+    QCOMPARE(link.send(frame, sizeof frame), -1);
+    QCOMPARE(link.backend().calls.count("open"), 1);
   }
 
   void failedWriteOnAPresentDeviceDoesNotReopen() {
@@ -195,8 +239,10 @@ private slots:
     Link link;
     QCOMPARE(link.open(1), 0);
     const char frame[18] = {};
-    link.backend().deviceGone = true;
+    link.backend().unplug();
+    link.backend().failStep = "open";
     QCOMPARE(link.send(frame, sizeof frame), -1);
+    link.backend().failStep.clear();
     QCOMPARE(link.close(), 0);
     link.backend().calls.clear();
     QCOMPARE(link.send(frame, sizeof frame), -1);

@@ -87,7 +87,7 @@ private slots:
   }
 
   // The line counts as set up once the server took the option and answered
-  // every setting.
+  // every setting with the value asked for.
   void acknowledgements() {
     ptz::telnet::Receiver receiver;
     feed(receiver, QByteArray::fromHex("fffd2c"
@@ -97,12 +97,61 @@ private slots:
                                        "fffa2c6801fff0"));
     QVERIFY(receiver.comPortAccepted());
     QVERIFY(receiver.acknowledged(ptz::telnet::kSetBaudRate));
+    QCOMPARE(receiver.acknowledgedValue(ptz::telnet::kSetBaudRate), 19200u);
     QVERIFY(!receiver.lineSetUp()); // flow control not answered yet
     feed(receiver, QByteArray::fromHex("fffa2c6901fff0"));
     QVERIFY(receiver.lineSetUp());
     ptz::telnet::Receiver refused;
     feed(refused, QByteArray::fromHex("fffe2c"));
     QVERIFY(refused.comPortRefused() && !refused.lineSetUp());
+  }
+
+  // A setting acknowledged with another value than the one asked for is
+  // named, and the line is not set up.
+  void acknowledgedOtherwise_data() {
+    QTest::addColumn<QByteArray>("ack");
+    QTest::addColumn<QString>("setting");
+    QTest::addColumn<uint>("value");
+    QTest::newRow("9600 baud") << QByteArray::fromHex("fffa2c6500002580fff0") << "baud rate" << 9600u;
+    QTest::newRow("7 data bits") << QByteArray::fromHex("fffa2c6607fff0") << "data size" << 7u;
+    QTest::newRow("even parity") << QByteArray::fromHex("fffa2c6703fff0") << "parity" << 3u;
+    QTest::newRow("2 stop bits") << QByteArray::fromHex("fffa2c6802fff0") << "stop size" << 2u;
+    QTest::newRow("hardware flow control") << QByteArray::fromHex("fffa2c6903fff0") << "flow control" << 3u;
+  }
+  void acknowledgedOtherwise() {
+    QFETCH(QByteArray, ack);
+    QFETCH(QString, setting);
+    QFETCH(uint, value);
+    ptz::telnet::Receiver receiver;
+    feed(receiver, QByteArray::fromHex("fffd2c"
+                                       "fffa2c6500004b00fff0"
+                                       "fffa2c6608fff0"
+                                       "fffa2c6701fff0"
+                                       "fffa2c6801fff0"
+                                       "fffa2c6901fff0") +
+                       ack);
+    const ptz::telnet::LineSetting *refused = receiver.settingRefused();
+    QVERIFY(refused);
+    QCOMPARE(QString::fromLatin1(refused->name), setting);
+    QCOMPARE(receiver.acknowledgedValue(refused->code), value);
+    QVERIFY(!receiver.lineSetUp());
+  }
+
+  // The replies to one read always fit: here a read of 512 bytes begins with
+  // the last byte of a request cut by the read before, and asks for 513
+  // reply bytes.
+  void repliesToAReadThatStartsInARequest() {
+    const QByteArray request = QByteArray::fromHex("fffb01");
+    const QByteArray stream = request.repeated(342).left(1024);
+    ptz::telnet::Receiver receiver;
+    std::uint8_t data[512];
+    ptz::telnet::Bytes first, second;
+    const auto *in = reinterpret_cast<const std::uint8_t *>(stream.constData());
+    receiver.feed(in, 512, data, sizeof data, first);
+    receiver.feed(in + 512, 512, data, sizeof data, second);
+    QCOMPARE(bytesOf(first), QByteArray::fromHex("fffe01").repeated(170));
+    QCOMPARE(bytesOf(second), QByteArray::fromHex("fffe01").repeated(171));
+    QCOMPARE(second.lost, std::size_t(0));
   }
 };
 

@@ -16,9 +16,11 @@
 
 #include "deadline.h"
 #include "frame_splitter.h"
+#include "line_settings.h"
 #include "line_url.h"
 #include "network_line.h"
 #include "options.h"
+#include "posix_serial.h"
 #include "report.h"
 
 #include <cerrno>
@@ -54,8 +56,8 @@ void setLineSettings(int fd) {
   if (::tcgetattr(fd, &settings) != 0) return;
   ::cfmakeraw(&settings);
   settings.c_cflag |= CLOCAL | CREAD;
-  ::cfsetispeed(&settings, B19200);
-  ::cfsetospeed(&settings, B19200);
+  ::cfsetispeed(&settings, ptz::termiosSpeed(ptz::kBaudRate));
+  ::cfsetospeed(&settings, ptz::termiosSpeed(ptz::kBaudRate));
   ::tcsetattr(fd, TCSANOW, &settings);
 }
 
@@ -100,8 +102,7 @@ int main(int argc, char **argv) {
   }
   if (named == ptz::UrlParse::Parsed) {
     if (!network.open(url) || !network.applyLineSettings()) {
-      std::fprintf(stderr, "ptzmon: %s: the server cannot be reached, or it refused the line\n",
-                   options.device.c_str());
+      std::fprintf(stderr, "ptzmon: %s: %s\n", options.device.c_str(), network.failure());
       return 1;
     }
     input = network.handle();
@@ -159,7 +160,7 @@ int main(int argc, char **argv) {
     if (!(watch[0].revents & (POLLIN | POLLHUP | POLLERR))) continue;
     std::uint8_t bytes[4096];
     if (named == ptz::UrlParse::Parsed) { // Telnet commands left out
-      const long n = network.receive(bytes, sizeof bytes, ptz::monotonicNs() + ptz::NetworkLine::kWriteTimeoutNs);
+      const long n = network.receive(bytes, sizeof bytes, ptz::monotonicNs() + ptz::kWriteTimeoutNs);
       if (n == ptz::NetworkLine::kClosed) break;
       if (n > 0) splitter.feed({bytes, static_cast<std::size_t>(n)}, print);
       continue;
