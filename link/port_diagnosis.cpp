@@ -1,7 +1,9 @@
 #include "port_diagnosis.h"
 
 #include "device_name.h"
+#include "line_settings.h"
 #include "line_url.h"
+#include "network_line.h"
 
 #include <cerrno>
 #include <cstring>
@@ -53,6 +55,21 @@ bool lockedHere(const char *path) {
   return locked;
 }
 
+// Opens the line anew, up to its line settings and no further (no DTR pulse
+// reaches the cameras), and lets it go at once.
+std::string networkOpenFailure(const LineUrl &url) {
+  NetworkLine line;
+  const bool opened = line.open(url) && line.applyLineSettings();
+  std::string reason = opened ? "the server took the line when asked again: a passing failure" : line.failure();
+  line.abandon();
+  return reason;
+}
+
+std::string describe(const char *what, std::uint32_t port, const std::string &reason) {
+  const DeviceName device(port);
+  return std::string(what) + " port " + std::to_string(port) + " (" + device.path() + "): " + reason;
+}
+
 } // namespace
 
 std::string openFailureReason(const char *path) {
@@ -61,7 +78,7 @@ std::string openFailureReason(const char *path) {
   case UrlParse::Malformed:
     return "not a valid socket://HOST:PORT or rfc2217://HOST:PORT address";
   case UrlParse::Parsed:
-    return "the server cannot be reached, or it refused the line (in use by another client?)";
+    return networkOpenFailure(url);
   case UrlParse::NotAUrl:
     break;
   }
@@ -78,8 +95,20 @@ std::string openFailureReason(const char *path) {
 }
 
 std::string describeOpenFailure(std::uint32_t port) {
-  const DeviceName device(port);
-  return "cannot open port " + std::to_string(port) + " (" + device.path() + "): " + openFailureReason(device.path());
+  return describe("cannot open", port, openFailureReason(DeviceName(port).path()));
+}
+
+std::string sendFailureReason(const char *path) {
+  LineUrl url;
+  if (parseLineUrl(path, url) != UrlParse::NotAUrl)
+    return "the server does not take data, or the connection was lost (it is tried again at each send)";
+  struct stat device {};
+  if (::stat(path, &device) != 0) return errno == ENOENT ? "no such device (unplugged?)" : openErrorReason(errno);
+  return "the device did not take the frame within " + std::to_string(kWriteTimeoutNs / 1'000'000) + " ms";
+}
+
+std::string describeSendFailure(std::uint32_t port) {
+  return describe("cannot send on", port, sendFailureReason(DeviceName(port).path()));
 }
 
 } // namespace ptz

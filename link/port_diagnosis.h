@@ -1,7 +1,8 @@
 #pragma once
-// Why a port could not be opened, in words an operator can act on. The
-// library reports only success or failure; after a failure the panel asks
-// here, which tries the device again the way the library opens it.
+// Why a port cannot be opened or written, in words an operator can act on.
+// The library reports only success or failure; after a failure the panel
+// asks here, which looks at the device or tries the server again the way the
+// library opens it.
 
 #include <cstdint>
 #include <string>
@@ -11,10 +12,19 @@ namespace ptz {
 // The reason the device at `path` cannot be opened as a serial line now:
 // "no such device", "permission denied ...", "held by another program",
 // "not a serial device", or the system's own words for anything else; for a
-// network line, a malformed address or a server that did not take the line.
+// network line, a malformed address, or what went wrong when a new
+// connection tried to open it (the name, the connect, the server's answer
+// to the line settings). A network line is tried for up to its time-out.
 std::string openFailureReason(const char *path);
 
-// One line naming the port, its device and the reason.
+// One line naming the port, its device and why it cannot be opened.
 std::string describeOpenFailure(std::uint32_t port);
+
+// The reason a frame did not reach the line at `path` just now, from what
+// can be seen without touching the line the library holds.
+std::string sendFailureReason(const char *path);
+
+// One line naming the port, its device and why frames do not reach it.
+std::string describeSendFailure(std::uint32_t port);
 
 } // namespace ptz

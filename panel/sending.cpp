@@ -8,10 +8,12 @@
 
 #include <QEvent>
 #include <QScopedValueRollback>
+#include <QThread>
 
 void TfmZodo::tmSendStart(int n) { scheduler_->start(n); }
 void TfmZodo::tmDelayTimer(QObject *) { scheduler_->onDelayTick(); }
 void TfmZodo::tmSendTimer(QObject *) { scheduler_->onRepeatTick(); }
+void TfmZodo::tmResendTimer(QObject *) { scheduler_->onResendTick(); }
 void TfmZodo::stepIndicator() { scheduler_->stepIndicator(); }
 
 bool TfmZodo::CommandHeader() { return pendingFrame_.writeHeader(cbChannel->ItemIndex()); }
@@ -25,7 +27,15 @@ void TfmZodo::CommandLL() { pendingFrame_.writePrefix(ptz::kLlPrefix); }
 
 bool TfmZodo::hasCommand() const { return pendingFrame_.hasCommand(); }
 bool TfmZodo::writeHeader() { return headerChannel_ ? pendingFrame_.writeHeader(*headerChannel_) : CommandHeader(); }
-void TfmZodo::send() { ptzportSend(pendingFrame_.data(), static_cast<uint32_t>(pendingFrame_.length())); }
+bool TfmZodo::send() { return putOnLine(pendingFrame_.bytes()); }
+const ptz::Frame &TfmZodo::frame() const { return pendingFrame_.bytes(); }
+bool TfmZodo::resend(const ptz::Frame &frame) { return putOnLine(frame); }
+
+bool TfmZodo::putOnLine(const ptz::Frame &frame) {
+  const bool written = ptzportSend(frame.data(), static_cast<uint32_t>(frame.size())) == 0;
+  lineHealth_->sent(written);
+  return written;
+}
 void TfmZodo::showIndicator(std::string_view frame) {
   lbInd->setText(QString::fromLatin1(frame.data(), static_cast<qsizetype>(frame.size())));
 }
@@ -33,8 +43,9 @@ void TfmZodo::showIndicator(std::string_view frame) {
 void TfmZodo::createScheduler() {
   delayBridge_ = std::make_unique<TimerBridge>(*tmDelay);
   repeatBridge_ = std::make_unique<TimerBridge>(*tmSend);
+  resendBridge_ = std::make_unique<TimerBridge>(*tmResend);
   sched::Line &line = *this;
-  scheduler_ = std::make_unique<sched::SendScheduler>(*delayBridge_, *repeatBridge_, line);
+  scheduler_ = std::make_unique<sched::SendScheduler>(*delayBridge_, *repeatBridge_, *resendBridge_, line);
 }
 
 void TfmZodo::heldPressed(QObject *control, Qt::MouseButton button, MouseHandler press, MouseHandler release) {
@@ -75,8 +86,16 @@ void TfmZodo::hideEvent(QHideEvent *event) {
   QWidget::hideEvent(event);
 }
 
+void TfmZodo::sendWaitingStops() {
+  while (scheduler_->stopsWaiting()) {
+    QThread::msleep(sched::kStopResendIntervalMs);
+    scheduler_->onResendTick();
+  }
+}
+
 // Closing during a hold sends its stop at once, before the port closes: the
-// event loop may not run again. No other frame goes out at shutdown.
+// event loop may not run again. No other frame goes out at shutdown but the
+// stops still waiting to be sent again.
 void TfmZodo::closeEvent(QCloseEvent *event) {
   endHoldNow();
   QWidget::closeEvent(event);

@@ -2,35 +2,45 @@
 
 #include "uZodo.h"
 
-#include "port_diagnosis.h"
 #include "ptzport.h"
 #include "settings_files.h"
 #include "state_file.h"
 
-#include <cstdio>
 
 namespace {
 // Settings and state live in the working directory, by bare name.
 const QString kWorkingDirectory = QStringLiteral(".");
+const QString kTitle = QStringLiteral("Управление поворотным устройством");
 const QString kPortError = QStringLiteral("Ошибка инициализации порта");
+const QString kSendError = QStringLiteral("Ошибка передачи");
 } // namespace
 
 void TfmZodo::FormCreate() {
   setOuterSize(kCompactSize);
-  const int port = store::readPortSetting(kWorkingDirectory);
+  const auto port = static_cast<uint32_t>(store::readPortSetting(kWorkingDirectory));
   cbChannel->replaceEntries(store::loadChannelNames(kWorkingDirectory));
   cbChannel->setItemIndex(0); // not the operator's choice: no channel switch
-  if (ptzportOpen(static_cast<uint32_t>(port)) != 0) {
-    setWindowTitle(kPortError);
-    collapseToCaptionBar();
-    std::fprintf(stderr, "domedesk: %s\n", ptz::describeOpenFailure(static_cast<uint32_t>(port)).c_str());
-  }
+  lineHealth_ = std::make_unique<LineHealth>(port);
+  connect(lineHealth_.get(), &LineHealth::changed, this, &TfmZodo::showLineHealth);
+  const bool opened = ptzportOpen(port) == 0;
+  scheduler_->keepFailedStops(opened); // a line that never opened does not come back
+  lineHealth_->opened(opened);
+  if (!opened) collapseToCaptionBar();
   loadData();
 }
 
 void TfmZodo::FormDestroy() {
   saveData();
+  sendWaitingStops();
   ptzportClose();
+}
+
+void TfmZodo::showLineHealth(LineHealth::State state) {
+  const bool working = state == LineHealth::State::Working;
+  setWindowTitle(working ? kTitle : state == LineHealth::State::SendFailed ? kSendError : kPortError);
+  QPalette palette = lbInd->palette();
+  palette.setColor(QPalette::WindowText, working ? kNavy : kRed);
+  lbInd->setPalette(palette);
 }
 
 void TfmZodo::loadData() {
@@ -52,6 +62,7 @@ void TfmZodo::saveChangedState() {
 }
 
 void TfmZodo::finishWithoutDisplay() {
+  lineHealth_->disconnect(this); // nothing is asked of the display now, the caption included
   endHoldNow();
   FormDestroy();
 }

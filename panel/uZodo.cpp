@@ -15,8 +15,6 @@
 
 namespace {
 
-const QString kTitle = QStringLiteral("Управление поворотным устройством");
-const QColor kNavy(0, 0, 128);
 constexpr QPoint kStartPosition{345, 20};
 constexpr int kWindowFontHeight = 11;
 constexpr int kRepeatIntervalMs = 2500; // tmSend: the repeats of a held command
@@ -94,7 +92,6 @@ SpeedButton *makeButton(const ControlRow &row, QWidget *parent, const QColor &co
 TfmZodo::TfmZodo(QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint) {
-  setWindowTitle(kTitle);
   setWindowIcon(panelIcon());
   setFont(panelFont(kWindowFontHeight));
   setBackgroundRole(QPalette::Button);
@@ -119,8 +116,10 @@ TfmZodo::TfmZodo(QWidget *parent)
   layout->addWidget(scroll);
 
   buildControls();
+  showLineHealth(LineHealth::State::Working);
   tmSend = new Timer(kRepeatIntervalMs, false, this);
   tmDelay = new Timer(kDelayMs, true, this); // armed from the start: the first channel's AGC frame
+  tmResend = new Timer(sched::kStopResendIntervalMs, false, this);
   stateSaveTimer_.setSingleShot(true);
   stateSaveTimer_.setInterval(kStateSaveDelayMs);
   createScheduler();
@@ -194,6 +193,7 @@ void TfmZodo::bindEvents() {
           [this](Qt::MouseButton b) { heldReleased(this, b, &TfmZodo::sbFocusMouseUp); });
   connect(tmSend, &Timer::timeout, this, &TfmZodo::tmSendTimer);
   connect(tmDelay, &Timer::timeout, this, &TfmZodo::tmDelayTimer);
+  connect(tmResend, &Timer::timeout, this, &TfmZodo::tmResendTimer);
   connect(&stateSaveTimer_, &QTimer::timeout, this, &TfmZodo::saveChangedState);
 }
 

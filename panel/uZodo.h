@@ -6,6 +6,7 @@
 #include "commands.h"
 #include "control_table.h"
 #include "frame.h"
+#include "line_health.h"
 #include "selector.h"
 #include "send_scheduler.h"
 #include "speed_button.h"
@@ -36,9 +37,12 @@ public:
   static constexpr QSize kFullSize{536, 648};
   // The client height of a window collapsed to its caption bar: the least X maps.
   static constexpr int kCollapsedClientHeight = 1;
-  // Caption colours of a two-state button while it is down and while it is up.
-  static constexpr QColor kToggleDownColour{192, 0, 0};
-  static constexpr QColor kToggleUpColour{0, 0, 128};
+  // Navy captions, and the red of a line in failure; a two-state button's
+  // caption is red while it is down and navy while it is up.
+  static constexpr QColor kNavy{0, 0, 128};
+  static constexpr QColor kRed{192, 0, 0};
+  static constexpr QColor kToggleDownColour = kRed;
+  static constexpr QColor kToggleUpColour = kNavy;
 
   // Outer size, frame and caption bar included where the window system has
   // them; the frame counted in device pixels, so that the client area of a
@@ -98,9 +102,10 @@ public:
   SpeedButton *sbSensUpAutoInc = nullptr, *sbSensUpAutoDec = nullptr, *sbSensUpAutoOn = nullptr,
               *SensUpAutoOff = nullptr;
   SpeedButton *sbAreaTitleOn = nullptr, *sbAreaTitleOff = nullptr, *sbAreaTitleAuto = nullptr;
-  // Timers.
+  // Timers; tmResend sends again the stops that did not reach the line.
   Timer *tmSend = nullptr;
   Timer *tmDelay = nullptr;
+  Timer *tmResend = nullptr;
 
   // Life of the window.
   void FormCreate();
@@ -176,6 +181,7 @@ public:
   // Timers.
   void tmSendTimer(QObject *Sender);
   void tmDelayTimer(QObject *Sender);
+  void tmResendTimer(QObject *Sender);
 
   // The send scheduler: a request with n repeats, the indicator.
   void tmSendStart(int n);
@@ -202,8 +208,16 @@ private:
   // The frame and the line as the scheduler uses them.
   bool hasCommand() const override;
   bool writeHeader() override;
-  void send() override;
+  bool send() override;
+  const ptz::Frame &frame() const override;
+  bool resend(const ptz::Frame &frame) override;
   void showIndicator(std::string_view frame) override;
+  bool putOnLine(const ptz::Frame &frame);
+  // The caption and the indicator's colour follow the line's health.
+  void showLineHealth(LineHealth::State state);
+  // After the event loop: the stops still waiting, sent again at the same
+  // pace until they reach the line or their rounds are used up.
+  void sendWaitingStops();
 
   // Writes a whole command and starts its request; nothing without a command.
   void sendCommand(std::optional<ptz::CommandField> command, int repeats);
@@ -248,8 +262,9 @@ private:
 
   store::ChannelTable channels_;
   ptz::PendingFrame pendingFrame_;
-  std::unique_ptr<TimerBridge> delayBridge_, repeatBridge_;
+  std::unique_ptr<TimerBridge> delayBridge_, repeatBridge_, resendBridge_;
   std::unique_ptr<sched::SendScheduler> scheduler_;
+  std::unique_ptr<LineHealth> lineHealth_;
   Hold hold_;
   ClientArea *clientArea_ = nullptr;
   bool shownOnce_ = false;

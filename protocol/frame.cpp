@@ -7,11 +7,27 @@ namespace {
 constexpr std::array<std::uint8_t, kCommandOffset> kHeaderTemplate = {kStx, 'A', 'D', 0,   0,   ';',
                                                                       'G',  'C', '7', ':', '9', '0'};
 constexpr std::size_t kAddressOffset = 3;
+
+CommandField commandOf(const Frame &frame) {
+  CommandField field;
+  std::copy_n(frame.begin() + kCommandOffset, field.chars.size(), field.chars.begin());
+  return field;
+}
+
 } // namespace
 
 std::optional<std::array<char, 2>> cameraAddress(int channelIndex) {
   if (channelIndex < 0 || channelIndex >= kChannelCount) return std::nullopt;
   return std::array<char, 2>{static_cast<char>('0' + channelIndex / 10), static_cast<char>('0' + channelIndex % 10)};
+}
+
+bool isStop(const Frame &frame) {
+  const CommandField field = commandOf(frame);
+  return field == kPanTiltStop || field == kZoomStop || field == kFocusStop;
+}
+
+bool sameCamera(const Frame &a, const Frame &b) {
+  return std::equal(a.begin() + kAddressOffset, a.begin() + kAddressOffset + 2, b.begin() + kAddressOffset);
 }
 
 bool PendingFrame::writeHeader(int channelIndex) {
@@ -35,11 +51,7 @@ void PendingFrame::writePrefix(CommandPrefix prefix) {
 
 void PendingFrame::writeLast(char last) { bytes_[kCommandOffset + 4] = static_cast<std::uint8_t>(last); }
 
-CommandField PendingFrame::command() const {
-  CommandField field;
-  std::copy_n(bytes_.begin() + kCommandOffset, field.chars.size(), field.chars.begin());
-  return field;
-}
+CommandField PendingFrame::command() const { return commandOf(bytes_); }
 
 bool PendingFrame::hasCommand() const {
   return std::any_of(bytes_.begin() + kCommandOffset, bytes_.end() - 1, [](std::uint8_t b) { return b != 0; });

@@ -24,6 +24,13 @@ inline constexpr CommandField kFocusStop = "34008";
 // "00" to "63" for channel index 0 to 63; no address outside that range.
 std::optional<std::array<char, 2>> cameraAddress(int channelIndex);
 
+// A whole frame, as it went out.
+using Frame = std::array<std::uint8_t, kFrameSize>;
+// Whether a frame carries one of the three stops.
+bool isStop(const Frame &frame);
+// Whether two frames address the same camera.
+bool sameCamera(const Frame &a, const Frame &b);
+
 // The program's one frame. Actions write the command field; the scheduler
 // writes the header just before the first send of each request.
 class PendingFrame {
@@ -40,11 +47,12 @@ public:
   // False until the first command is written: the field is still all zero.
   bool hasCommand() const;
 
+  const Frame &bytes() const { return bytes_; }
   const std::uint8_t *data() const { return bytes_.data(); }
   std::int32_t length() const { return length_; }
 
 private:
-  std::array<std::uint8_t, kFrameSize> bytes_{};
+  Frame bytes_{};
   std::int32_t length_ = 0;
 };
 

@@ -13,15 +13,29 @@ void SendScheduler::onDelayTick() {
   // Nothing goes out before an action wrote a command, nor without a camera
   // address: the request ends here.
   if (!line_.hasCommand() || !line_.writeHeader()) return;
-  stepIndicator();
-  line_.send();
+  put();
   if (repeatCount_ > 0) repeat_.setEnabled(true);
 }
 
 void SendScheduler::onRepeatTick() {
-  stepIndicator();
-  line_.send();
+  put();
   if (--repeatCount_ <= 0) repeat_.setEnabled(false);
+}
+
+void SendScheduler::put() {
+  stepIndicator();
+  const bool written = line_.send();
+  if (!keepFailedStops_) return;
+  waiting_.sent(line_.frame(), written);
+  if (stopsWaiting()) resend_.setEnabled(true);
+}
+
+void SendScheduler::onResendTick() {
+  for (const ptz::Frame &stop : waiting_.round()) {
+    stepIndicator();
+    waiting_.resent(stop, line_.resend(stop));
+  }
+  if (!stopsWaiting()) resend_.setEnabled(false);
 }
 
 bool SendScheduler::endHold() {

@@ -3,10 +3,14 @@
 // comes from a one-shot delay timer, repeats from a repeat timer while a
 // button is held, and a release either cancels a request whose first send is
 // still pending or ends the repeats. The activity indicator steps before
-// every frame.
+// every frame. A stop that did not reach the line is sent again from a third
+// timer until it does, or for about ten seconds (waiting_stops.h).
 //
-// States, given by the two timers: idle (both off), first send pending (delay
-// on), repeating (repeat on).
+// States, given by the delay and repeat timers: idle (both off), first send
+// pending (delay on), repeating (repeat on).
+
+#include "frame.h"
+#include "waiting_stops.h"
 
 #include <array>
 #include <cstdint>
@@ -32,7 +36,12 @@ public:
   virtual bool hasCommand() const = 0;
   // Writes the header for the selected channel; false when it has no camera address.
   virtual bool writeHeader() = 0;
-  virtual void send() = 0;
+  // Puts the pending frame on the line; true when every byte was written.
+  virtual bool send() = 0;
+  // The pending frame as it was last sent.
+  virtual const ptz::Frame &frame() const = 0;
+  // Puts a kept frame on the line again; true when every byte was written.
+  virtual bool resend(const ptz::Frame &frame) = 0;
   virtual void showIndicator(std::string_view frame) = 0;
 
 protected:
@@ -40,13 +49,19 @@ protected:
 };
 
 inline constexpr int kHeldRepeats = 10;
+// A stop that did not reach the line is sent again every 250 ms, 40 times:
+// about ten seconds.
+inline constexpr int kStopResendIntervalMs = 250;
+inline constexpr int kStopResendRounds = 40;
 inline constexpr int kIndicatorFrames = 8;
 inline constexpr std::array<std::string_view, kIndicatorFrames> kIndicator = {
     ">-------", "->------", "-->-----", "--->----", "---->---", "----->--", "------>-", "------->"};
 
 class SendScheduler {
 public:
-  SendScheduler(Timer &delay, Timer &repeat, Line &line) : delay_(delay), repeat_(repeat), line_(line) {}
+  // `resend` runs every kStopResendIntervalMs while it is enabled.
+  SendScheduler(Timer &delay, Timer &repeat, Timer &resend, Line &line)
+      : delay_(delay), repeat_(repeat), resend_(resend), line_(line) {}
 
   // Starts a request with `repeats` repeats after the first send. A request
   // made while repeats run stops them first. A first send already pending
@@ -56,6 +71,12 @@ public:
   void onDelayTick();
   // The repeat timer's tick: one more send of the unchanged frame.
   void onRepeatTick();
+  // The resend timer's tick: each stop still waiting, once more.
+  void onResendTick();
+  // Whether stops that fail are kept to be sent again: not on a line that
+  // never opened, which cannot come back.
+  void keepFailedStops(bool keep) { keepFailedStops_ = keep; }
+  bool stopsWaiting() const { return !waiting_.empty(); }
   // The first half of a release of a held control: false when the request's
   // first send was still pending (it is cancelled, nothing goes out); true
   // when the repeats were stopped and the caller now writes the stop (or
@@ -67,9 +88,15 @@ public:
   int indicatorPosition() const { return indicatorPosition_; }
 
 private:
+  // Steps the indicator and sends the pending frame.
+  void put();
+
   Timer &delay_;
   Timer &repeat_;
+  Timer &resend_;
   Line &line_;
+  WaitingStops waiting_{kStopResendRounds};
+  bool keepFailedStops_ = true;
   std::int32_t repeatCount_ = 0;
   int indicatorPosition_ = 0;
 };

@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <QProcess>
+#include <QThread>
 
 #include <fcntl.h>
 #include <pwd.h>
@@ -19,6 +20,10 @@
 namespace {
 
 const QString kPortError = QStringLiteral("Ошибка инициализации порта");
+const QString kSendError = QStringLiteral("Ошибка передачи");
+const QString kTitle = QStringLiteral("Управление поворотным устройством");
+
+QColor indicatorColour(const TfmZodo &window) { return window.lbInd->palette().color(QPalette::WindowText); }
 const QByteArray kOldState = "PAN   : 5\r\n"; // valid, and not the form the panel writes
 
 // Peak resident memory of this process, in KiB.
@@ -74,6 +79,7 @@ private slots:
     const QString before = rig.window->lbInd->text();
     rig.click(rig.window->sbAGC);
     QTRY_VERIFY(rig.window->lbInd->text() != before); // steps although nothing arrives
+    QCOMPARE(rig.window->windowTitle(), kSendError);
     rig.click(rig.window->sbIris);
     QTest::qWait(20);
     QVERIFY(rig.window->isVisible());
@@ -90,8 +96,15 @@ private slots:
     const int filler = ::open(rig.line.slavePath().toLocal8Bit().constData(), O_WRONLY | O_NOCTTY | O_NONBLOCK);
     QVERIFY(filler >= 0);
     const QByteArray block(1024, 'x');
-    while (::write(filler, block.constData(), size_t(block.size())) > 0) {
-    }
+    // The kernel moves what was written on to the reader's side a little
+    // later, which makes room again: fill until a pause makes none.
+    do {
+      while (::write(filler, block.constData(), size_t(block.size())) > 0) {
+      }
+      while (::write(filler, "x", 1) > 0) {
+      }
+      QThread::msleep(50);
+    } while (::write(filler, "x", 1) > 0);
     ::close(filler);
     for (int i = 0; i < 5; ++i) {
       const QString before = rig.window->lbInd->text();
@@ -99,28 +112,54 @@ private slots:
       QTRY_VERIFY(rig.window->lbInd->text() != before);
     }
     QVERIFY(rig.window->isVisible());
+    QCOMPARE(rig.window->windowTitle(), kSendError);
+    QCOMPARE(indicatorColour(*rig.window), TfmZodo::kRed);
   }
 
-  // A USB adapter unplugged and plugged back: the click that finds it gone is
-  // lost, the next one reaches the camera through the same path.
-  void adapterPluggedBackIn() {
+  // A USB adapter unplugged while nothing is sent: the caption and the
+  // indicator say so at once. Plugged back, the next click reaches the
+  // camera through the same path, and the caption comes back.
+  void adapterPulledWhileIdle() {
     PanelRig rig;
     QTemporaryDir dir;
     const QString link = dir.filePath("ttyUSB0");
     QVERIFY(QFile::link(rig.line.slavePath(), link));
-    qputenv("PTZPORT_COM1", link.toLocal8Bit());
-    rig.window = std::make_unique<TfmZodo>();
-    rig.window->show();
-    QCOMPARE(rig.tap.next(1), QStringList("00 300AF"));
-    rig.line.closeMaster();
-    rig.click(rig.window->sbAGC);
-    QTest::qWait(20);
+    QCOMPARE(rig.start(1, link.toLocal8Bit()), QStringList("00 300AF"));
+    QCOMPARE(rig.window->windowTitle(), kTitle);
+    QCOMPARE(indicatorColour(*rig.window), TfmZodo::kNavy);
+    rig.line.closeMaster(); // its node goes with it
+    QTRY_COMPARE(rig.window->windowTitle(), kSendError);
+    QCOMPARE(indicatorColour(*rig.window), TfmZodo::kRed);
     PtyPair replugged;
     FrameTap tap(replugged);
     QVERIFY(QFile::remove(link) && QFile::link(replugged.slavePath(), link));
     rig.click(rig.window->sbAGC);
-    QCOMPARE(tap.next(1), QStringList("00 300AF"));
-    QCOMPARE(tap.during(30), QStringList()); // the lost frame is not sent again
+    QCOMPARE(tap.next(1), QStringList("00 300AE"));
+    QCOMPARE(rig.window->windowTitle(), kTitle);
+    QCOMPARE(indicatorColour(*rig.window), TfmZodo::kNavy);
+    QCOMPARE(tap.during(30), QStringList()); // nothing sent twice
+  }
+
+  // A line gone during a hold: the release's stop fails and is sent again
+  // until the line is back. The caption follows the line.
+  void stopReachesALineThatComesBack() {
+    PanelRig rig;
+    QTemporaryDir dir;
+    const QString link = dir.filePath("ttyUSB0");
+    QVERIFY(QFile::link(rig.line.slavePath(), link));
+    QCOMPARE(rig.start(1, link.toLocal8Bit()), QStringList("00 300AF"));
+    rig.press(rig.window->sbUp);
+    QCOMPARE(rig.tap.next(1), QStringList("00 28A00"));
+    rig.line.closeMaster();
+    rig.release(rig.window->sbUp);
+    QTRY_COMPARE(rig.window->windowTitle(), kSendError);
+    QTest::qWait(600); // a few rounds go by with the line away
+    PtyPair replugged;
+    FrameTap tap(replugged);
+    QVERIFY(QFile::remove(link) && QFile::link(replugged.slavePath(), link));
+    QCOMPARE(tap.next(1, 2000), QStringList("00 28100"));
+    QCOMPARE(rig.window->windowTitle(), kTitle);
+    QCOMPARE(tap.during(600), QStringList()); // once it went, it waits no more
   }
 
   void readOnlyStateFileStaysAsItWas() {

@@ -70,6 +70,31 @@ private slots:
     QCOMPARE(bytesOf(frame).mid(3, 2), QByteArray("01")); // header kept
     QCOMPARE(bytesOf(frame).mid(12, 5), QByteArray("34008"));
   }
+
+  // The three stops, and nothing else, are stops; the address tells the camera.
+  void stopsAndCameras_data() {
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<bool>("stop");
+    QTest::newRow("pan and tilt stop") << "28100" << true;
+    QTest::newRow("zoom stop") << "28000" << true;
+    QTest::newRow("focus stop") << "34008" << true;
+    QTest::newRow("move up") << "28A00" << false;
+    QTest::newRow("patrol stop, a function") << "300A5" << false;
+  }
+  void stopsAndCameras() {
+    QFETCH(QString, command);
+    QFETCH(bool, stop);
+    const QByteArray text = command.toLatin1();
+    ptz::PendingFrame first, second;
+    first.writeCommand(ptz::commandField(text[0], text[1], text[2], text[3], text[4]));
+    QVERIFY(first.writeHeader(12));
+    QCOMPARE(ptz::isStop(first.bytes()), stop);
+    second.writeCommand(ptz::kPanTiltStop);
+    QVERIFY(second.writeHeader(12));
+    QVERIFY(ptz::sameCamera(first.bytes(), second.bytes()));
+    QVERIFY(second.writeHeader(21));
+    QVERIFY(!ptz::sameCamera(first.bytes(), second.bytes()));
+  }
 };
 
 QTEST_GUILESS_MAIN(FrameTest)

@@ -16,26 +16,47 @@ struct HandTimer final : sched::Timer {
   }
 };
 
+// A frame as "AA CCCCC": its camera address and command field.
+QString describe(const ptz::Frame &frame) {
+  const auto *text = reinterpret_cast<const char *>(frame.data());
+  return QString::fromLatin1(text + 3, 2) + ' ' + QString::fromLatin1(text + 12, 5);
+}
+
 struct RecordingLine final : sched::Line {
   bool command = true;
   bool address = true;
+  bool up = true; // whether frames reach the line
   int sends = 0;
+  ptz::PendingFrame pending;
+  QStringList written;
   QStringList indicator;
   bool hasCommand() const override { return command; }
   bool writeHeader() override { return address; }
-  void send() override { ++sends; }
+  bool send() override {
+    ++sends;
+    return put(pending.bytes());
+  }
+  const ptz::Frame &frame() const override { return pending.bytes(); }
+  bool resend(const ptz::Frame &frame) override { return put(frame); }
   void showIndicator(std::string_view frame) override {
     indicator << QString::fromLatin1(frame.data(), qsizetype(frame.size()));
+  }
+  bool put(const ptz::Frame &frame) {
+    if (up) written << describe(frame);
+    return up;
   }
 };
 
 struct Rig {
-  HandTimer delay, repeat;
+  HandTimer delay, repeat, resend;
   RecordingLine line;
-  sched::SendScheduler scheduler{delay, repeat, line};
+  sched::SendScheduler scheduler{delay, repeat, resend, line};
 
   // "start:N", "delay", "repeat", "release" (the release of a held control:
-  // when the hold ends, a request with no repeats follows), "repeat*N".
+  // when the hold ends, a request with no repeats follows), "repeat*N";
+  // "frame:AA:CCCCC" (an action writes the pending frame: camera, command)
+  // and "send:AA:CCCCC" (that frame, sent once), "down" and "up" (the line
+  // fails, works again), "resend", "resend*N".
   void run(const QString &steps) {
     for (const QString &step : steps.split(' ', Qt::SkipEmptyParts)) {
       const QStringList parts = step.split(QRegularExpression("[:*]"));
@@ -45,6 +66,18 @@ struct Rig {
       if (parts[0] == "repeat")
         for (int i = 0; i < n; ++i) fire(repeat, [this] { scheduler.onRepeatTick(); });
       if (parts[0] == "release" && scheduler.endHold()) scheduler.start(0);
+      if (parts[0] == "frame" || parts[0] == "send") {
+        const QByteArray command = parts[2].toLatin1();
+        line.pending.writeCommand(ptz::commandField(command[0], command[1], command[2], command[3], command[4]));
+        line.pending.writeHeader(parts[1].toInt());
+      }
+      if (parts[0] == "send") {
+        scheduler.start(0);
+        fire(delay, [this] { scheduler.onDelayTick(); });
+      }
+      if (parts[0] == "down" || parts[0] == "up") line.up = parts[0] == "up";
+      if (parts[0] == "resend")
+        for (int i = 0; i < n; ++i) fire(resend, [this] { scheduler.onResendTick(); });
     }
   }
   // A tick comes only from an enabled timer.
@@ -133,6 +166,62 @@ private slots:
     QCOMPARE(rig.scheduler.repeatCount(), 0);
     rig.run("delay");
     QCOMPARE(rig.state(), QStringLiteral("idle"));
+  }
+
+  // Stops that failed are sent again until they reach the line, for forty
+  // rounds at most; a newer frame written for the camera drops them; moves
+  // are never sent again.
+  void stopsSentAgain_data() {
+    QTest::addColumn<QString>("steps");
+    QTest::addColumn<QStringList>("written");
+    QTest::addColumn<bool>("waiting");
+    QTest::newRow("a stop, once the line is back") << "down send:0:28100 resend*3 up resend" << QStringList{"00 28100"}
+                                                   << false;
+    QTest::newRow("a held move's release, line lost during the hold")
+        << "frame:3:28A00 start:10 delay down repeat frame:3:28100 release delay resend up resend"
+        << QStringList{"03 28A00", "03 28100"} << false;
+    QTest::newRow("still waiting after thirty-nine rounds") << "down send:0:28100 resend*39" << QStringList()
+                                                            << true;
+    QTest::newRow("dropped after forty rounds") << "down send:0:28100 resend*40 up resend" << QStringList() << false;
+    QTest::newRow("zoom and focus stops too") << "down send:1:28000 send:1:34008 up resend"
+                                              << QStringList{"01 28000", "01 34008"} << false;
+    QTest::newRow("a newer frame for the camera drops it") << "down send:0:28100 up send:0:28A00 resend"
+                                                           << QStringList{"00 28A00"} << false;
+    QTest::newRow("a newer frame for another camera does not")
+        << "down send:0:28100 up send:1:300AF resend" << QStringList{"01 300AF", "00 28100"} << false;
+    QTest::newRow("a newer frame that failed does not") << "down send:0:28100 send:0:28A00 up resend"
+                                                        << QStringList{"00 28100"} << false;
+    QTest::newRow("the same stop twice goes once") << "down send:0:28100 send:0:28100 up resend"
+                                                   << QStringList{"00 28100"} << false;
+    QTest::newRow("a move is never sent again") << "down send:0:28A00 up resend" << QStringList() << false;
+    QTest::newRow("a stop that went out waits for nothing") << "send:0:28100 resend" << QStringList{"00 28100"}
+                                                            << false;
+  }
+  void stopsSentAgain() {
+    QFETCH(QString, steps);
+    QFETCH(QStringList, written);
+    QFETCH(bool, waiting);
+    Rig rig;
+    rig.run(steps);
+    QCOMPARE(rig.line.written, written);
+    QCOMPARE(rig.scheduler.stopsWaiting(), waiting);
+    QCOMPARE(rig.resend.enabled, waiting);
+  }
+
+  // Each stop sent again steps the indicator, as every frame does.
+  void resendsStepTheIndicator() {
+    Rig rig;
+    rig.run("down send:0:28100 send:1:28100 resend*2");
+    QCOMPARE(rig.scheduler.indicatorPosition(), 6);
+  }
+
+  // On a line that never opened nothing is kept: it cannot come back.
+  void nothingKeptWhenTold() {
+    Rig rig;
+    rig.scheduler.keepFailedStops(false);
+    rig.run("down send:0:28100 up resend");
+    QCOMPARE(rig.line.written, QStringList());
+    QVERIFY(!rig.resend.enabled);
   }
 
   void indicatorOverNineSteps() {
