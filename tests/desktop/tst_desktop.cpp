@@ -3,7 +3,9 @@
 // the window manager see it.
 
 #include "desktop_panel.h"
+#include "ser2net_server.h"
 
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <csignal>
@@ -29,6 +31,7 @@ const QHash<QString, QRect> kPlaces = {
 
 const QString kTitle = QStringLiteral("Управление поворотным устройством");
 const QString kPortError = QStringLiteral("Ошибка инициализации порта");
+const QString kSendError = QStringLiteral("Ошибка передачи");
 
 // Channel 1 is "Склад"; nothing in data.ini, so every channel has AGC off.
 const QByteArray kChannels = "Вход\r\nСклад\r\nDock\r\nДвор\r\n";
@@ -41,6 +44,19 @@ class DesktopTest : public QObject {
 
   std::unique_ptr<VirtualDesktop> desktop;
   std::unique_ptr<DesktopPanel> panel;
+
+  // The darkest ink of the indicator: navy while the line works, red while it fails.
+  QColor indicatorInk() {
+    const QImage pixels = desktop->grab(QRect(panel->at({8, 4}), QSize(53, 20)));
+    QRgb darkest = qRgb(255, 255, 255);
+    for (int y = 0; y < pixels.height(); ++y)
+      for (int x = 0; x < pixels.width(); ++x)
+        if (qGray(pixels.pixel(x, y)) < qGray(darkest)) darkest = pixels.pixel(x, y);
+    return QColor(darkest);
+  }
+  static bool isRed(const QColor &ink) { return ink.red() > 100 && ink.blue() < 40 && ink.green() < 40; }
+  static bool isNavy(const QColor &ink) { return ink.blue() > 100 && ink.red() < 40 && ink.green() < 40; }
+  QString said() { return QString::fromLocal8Bit(panel->process().readAllStandardError()); }
 
   // Starts the panel with the channels and presets above; checks the start frame.
   void startPanel() {
@@ -266,6 +282,52 @@ private slots:
     QVERIFY2(said.contains("port 1") && said.contains("/nonexistent/ttyUSB0") && said.contains("no such device"),
              qPrintable(said));
     QCOMPARE(panel->folder.read("data.ini").size(), 518);
+  }
+
+  // The server of a network line goes away mid-session: the next press
+  // turns the caption and the indicator; the release's stop waits, and
+  // reaches the camera once the server is back, and the caption with it.
+  void serverGoesAwayAndComesBack() {
+    panel = std::make_unique<DesktopPanel>(*desktop);
+    Ser2netServer server(Ser2netServer::Mode::Raw, panel->line.slavePath());
+    QVERIFY2(server.isRunning(), "ser2net did not start");
+    const QString failure = panel->start(QString::fromLatin1(server.url()));
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    QCOMPARE(panel->tap.exactly(1), QStringList("00 300AF"));
+    QVERIFY(isNavy(indicatorInk()));
+    server.kill();
+    act("press sbUp");
+    QTRY_COMPARE(desktop->caption(panel->window()), kSendError);
+    QTRY_VERIFY(isRed(indicatorInk()));
+    act("release");
+    QVERIFY(server.restart());
+    QCOMPARE(panel->tap.next(1, 10000), QStringList("00 28100"));
+    QTRY_COMPARE(desktop->caption(panel->window()), kTitle);
+    QTRY_VERIFY(isNavy(indicatorInk()));
+    const QString lines = said();
+    QVERIFY2(lines.contains("cannot send on port 1 (" + server.url() + "): ") && lines.contains("works again"),
+             qPrintable(lines));
+  }
+
+  // The node of a USB adapter disappears while nothing is sent: the caption
+  // and the indicator turn at once. Back, the next click reaches the camera.
+  void deviceNodeRemovedWhileIdle() {
+    panel = std::make_unique<DesktopPanel>(*desktop);
+    QTemporaryDir byId;
+    const QString node = byId.filePath("usb-FTDI_FT232R-if00-port0");
+    QVERIFY(QFile::link(panel->line.slavePath(), node));
+    const QString failure = panel->start(node);
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    QCOMPARE(panel->tap.exactly(1), QStringList("00 300AF"));
+    QVERIFY(QFile::remove(node));
+    QTRY_COMPARE(desktop->caption(panel->window()), kSendError);
+    QTRY_VERIFY(isRed(indicatorInk()));
+    QVERIFY(QFile::link(panel->line.slavePath(), node));
+    act("click sbIris");
+    QCOMPARE(panel->tap.exactly(1), QStringList("00 300A8"));
+    QTRY_COMPARE(desktop->caption(panel->window()), kTitle);
+    const QString lines = said();
+    QVERIFY2(lines.contains("cannot send on port 1 (" + node + "): no such device"), qPrintable(lines));
   }
 };
 
