@@ -1,7 +1,9 @@
 // ptzportSend of one frame on a pseudo-terminal whose master another thread
 // drains, against a bare write(2) of the same 18 bytes to the same line; the
-// same over a loopback TCP line; and a line that stops draining.
+// same over a loopback TCP line; a line that stops draining; and servers
+// that never stop sending.
 
+#include "hostile_server.h"
 #include "latency_stats.h"
 #include "line_settings.h"
 #include "pty_pair.h"
@@ -166,3 +168,32 @@ static void ptzportSendOverTcpVsSend(benchmark::State &state) {
   reportAgainstFloor(state, std::move(sends), std::move(bare));
 }
 BENCHMARK(ptzportSendOverTcpVsSend)->Iterations(20000)->Unit(benchmark::kMicrosecond);
+
+// A server that never stops sending, data or Telnet option requests: how
+// long ptzportSend holds the caller, above all the longest send, against the
+// 10 ms write deadline it is bound to. Argument: 0 raw data, 1 RFC 2217
+// data, 2 RFC 2217 option requests.
+static void ptzportSendAgainstFloodingServer(benchmark::State &state) {
+  HostileServer::Setup setup;
+  setup.telnet = state.range(0) != 0;
+  setup.conduct = state.range(0) == 2 ? HostileServer::Conduct::FloodRequests : HostileServer::Conduct::FloodData;
+  HostileServer server(setup);
+  ::setenv("PTZPORT_COM1", server.url().constData(), 1);
+  if (ptzportOpen(1) != 0) return state.SkipWithError("ptzportOpen failed");
+  std::vector<double> sends, deadline;
+  bool ok = true;
+  for (auto _ : state) {
+    sends.push_back(timeUs([] { return ptzportSend(kFrame, sizeof kFrame) == 0; }, ok));
+    deadline.push_back(static_cast<double>(ptz::kWriteTimeoutNs) / 1000.0);
+  }
+  ptzportClose();
+  state.counters["all_sent"] = ok ? 1 : 0;
+  reportAgainstFloor(state, std::move(sends), std::move(deadline));
+}
+BENCHMARK(ptzportSendAgainstFloodingServer)
+    ->ArgName("server")
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Iterations(2000)
+    ->Unit(benchmark::kMicrosecond);

@@ -1,7 +1,6 @@
 #pragma once
-// Latency samples reported as benchmark counters: mean, p50, p90, p99, each
-// for the figure and for its floor, and the ratios of the mean and of each
-// percentile.
+// Latency samples reported as benchmark counters: mean, p50, p90, p99 and
+// the longest, each for the figure and for its floor, and their ratios.
 
 #include <benchmark/benchmark.h>
 
@@ -21,13 +20,14 @@ inline void reportLatency(benchmark::State &state, const std::string &name, std:
   state.counters[name + "_p50_us"] = at(0.50);
   state.counters[name + "_p90_us"] = at(0.90);
   state.counters[name + "_p99_us"] = at(0.99);
+  state.counters[name + "_max_us"] = samplesUs.back();
 }
 
 // The figure and its floor, measured in the same run.
 inline void reportAgainstFloor(benchmark::State &state, std::vector<double> figureUs, std::vector<double> floorUs) {
   reportLatency(state, "figure", figureUs);
   reportLatency(state, "floor", floorUs);
-  for (const char *figure : {"mean", "p50", "p90", "p99"}) {
+  for (const char *figure : {"mean", "p50", "p90", "p99", "max"}) {
     const std::string floor = std::string("floor_") + figure + "_us";
     if (state.counters.count(floor) && state.counters[floor] > 0)
       state.counters[std::string("ratio_") + figure] = state.counters[std::string("figure_") + figure + "_us"] /

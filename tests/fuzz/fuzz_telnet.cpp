@@ -23,10 +23,11 @@ struct Result {
 Result run(const std::uint8_t *in, std::size_t size, std::size_t firstRead, std::size_t read) {
   ptz::telnet::Receiver receiver;
   Result result;
+  std::uint8_t data[ptz::kReadSize];
+  ptz::telnet::Bytes replies;
   for (std::size_t at = 0, cut = firstRead; at < size; at += cut, cut = read) {
     const std::size_t piece = size - at < cut ? size - at : cut;
-    std::uint8_t data[ptz::kReadSize];
-    ptz::telnet::Bytes replies;
+    replies.size = 0;
     const std::size_t seen = receiver.feed(in + at, piece, data, sizeof data, replies);
     if (seen > piece || replies.lost != 0) std::abort();
     result.data.insert(result.data.end(), data, data + seen);
