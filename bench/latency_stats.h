@@ -30,7 +30,7 @@ inline void reportAgainstFloor(benchmark::State &state, std::vector<double> figu
   for (const char *figure : {"mean", "p50", "p90", "p99", "max"}) {
     const std::string floor = std::string("floor_") + figure + "_us";
     if (state.counters.count(floor) && state.counters[floor] > 0)
-      state.counters[std::string("ratio_") + figure] = state.counters[std::string("figure_") + figure + "_us"] /
-                                                        state.counters[floor];
+      state.counters[std::string("ratio_") + figure] =
+          state.counters[std::string("figure_") + figure + "_us"] / state.counters[floor];
   }
 }

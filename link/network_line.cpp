@@ -254,6 +254,7 @@ WriteResult NetworkLine::writeAll(std::span<const std::byte> bytes) {
 bool NetworkLine::negotiated() {
   if (receiver_.lineSetUp()) {
     negotiating_ = false;
+    backoffNs_ = kFirstBackoffNs;
     return true;
   }
   if (receiver_.comPortRefused() || receiver_.settingRefused() != nullptr || monotonicNs() >= deadlineNs_) lost();
@@ -289,10 +290,12 @@ void NetworkLine::reconnectStep() {
     return;
   }
   connecting_ = false;
-  backoffNs_ = kFirstBackoffNs;
   receiver_ = {};
-  if (!telnet_) return;
-  negotiating_ = true;
+  if (!telnet_) {
+    backoffNs_ = kFirstBackoffNs;
+    return;
+  }
+  negotiating_ = true; // the back-off starts again once the server agreed to the line
   deadlineNs_ = now + timeoutMs_ * kMsNs;
   const telnet::Bytes setup = telnet::lineSetup();
   (void)sendUnit(setup.data, setup.size, now + kWriteTimeoutNs, true);

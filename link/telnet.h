@@ -27,8 +27,8 @@ struct LineSetting {
   const char *name;
 };
 inline constexpr LineSetting kLineSettings[] = {
-    {kSetBaudRate, kBaudRate, 4, "baud rate"}, {kSetDataSize, kDataBits, 1, "data size"},
-    {kSetParity, kParityNone, 1, "parity"},    {kSetStopSize, kOneStopBit, 1, "stop size"},
+    {kSetBaudRate, kBaudRate, 4, "baud rate"},        {kSetDataSize, kDataBits, 1, "data size"},
+    {kSetParity, kParityNone, 1, "parity"},           {kSetStopSize, kOneStopBit, 1, "stop size"},
     {kSetControl, kNoFlowControl, 1, "flow control"},
 };
 

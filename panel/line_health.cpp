@@ -37,14 +37,12 @@ void LineHealth::opened(bool ok) {
 }
 
 void LineHealth::sent(bool written) {
-  if (state_ == State::OpenFailed || written == (state_ == State::Working)) return;
-  if (!written) {
-    sendingFailed();
-    return;
+  if (!written && state_ == State::Working) sendingFailed();
+  if (written && state_ == State::SendFailed) {
+    say("port " + std::to_string(port_) + " (" + device_.toStdString() + ") works again");
+    setState(State::Working);
+    watchDevice(); // a folder that went with the device is watched again
   }
-  say("port " + std::to_string(port_) + " (" + device_.toStdString() + ") works again");
-  setState(State::Working);
-  watchDevice(); // a folder that went with the device is watched again
 }
 
 // The folder of the device's name, and that of the device it links to: an

@@ -6,7 +6,6 @@
 #include "settings_files.h"
 #include "state_file.h"
 
-
 namespace {
 // Settings and state live in the working directory, by bare name.
 const QString kWorkingDirectory = QStringLiteral(".");

@@ -29,9 +29,9 @@ bool loopbackUp() {
   const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
   ifreq request{};
   std::strncpy(request.ifr_name, "lo", IFNAMSIZ - 1);
-  const bool up = fd >= 0 && ::ioctl(fd, SIOCGIFFLAGS, &request) == 0 &&
-                  (request.ifr_flags = static_cast<short>(request.ifr_flags | IFF_UP),
-                   ::ioctl(fd, SIOCSIFFLAGS, &request) == 0);
+  const bool up =
+      fd >= 0 && ::ioctl(fd, SIOCGIFFLAGS, &request) == 0 &&
+      (request.ifr_flags = static_cast<short>(request.ifr_flags | IFF_UP), ::ioctl(fd, SIOCSIFFLAGS, &request) == 0);
   if (fd >= 0) ::close(fd);
   return up;
 }

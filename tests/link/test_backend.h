@@ -7,9 +7,9 @@
 #include <QStringList>
 
 struct TestBackend {
-  QString failStep;       // "open", "line", "queues", "timeouts", "dtr+", "dtr-", "write" or "close"
-  bool network = false;   // a line not held after a failed set-up
-  int goneBelow = 0;      // writes to handles below this find the device gone
+  QString failStep;     // "open", "line", "queues", "timeouts", "dtr+", "dtr-", "write" or "close"
+  bool network = false; // a line not held after a failed set-up
+  int goneBelow = 0;    // writes to handles below this find the device gone
   QStringList calls;
   QString openedPath;
   int held = 0; // devices open right now

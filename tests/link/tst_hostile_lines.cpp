@@ -111,11 +111,11 @@ private slots:
     QTest::addColumn<QByteArray>("query");
     QTest::addColumn<qint64>("timeoutMs");
     QTest::newRow("no acknowledgement") << telnet(Conduct::NoAck) << QByteArray("?timeout=0.3") << 300LL;
-    QTest::newRow("acknowledgements after the time-out") << telnet(Conduct::LateAck) << QByteArray("?timeout=0.1")
-                                                         << 100LL;
+    QTest::newRow("acknowledgements after the time-out")
+        << telnet(Conduct::LateAck) << QByteArray("?timeout=0.1") << 100LL;
     QTest::newRow("a 1 ms time-out") << telnet(Conduct::LateAck) << QByteArray("?timeout=0.001") << 1LL;
-    QTest::newRow("a subnegotiation that never ends") << telnet(Conduct::EndlessSub) << QByteArray("?timeout=0.3")
-                                                      << 300LL;
+    QTest::newRow("a subnegotiation that never ends")
+        << telnet(Conduct::EndlessSub) << QByteArray("?timeout=0.3") << 300LL;
     QTest::newRow("9600 baud") << telnet(Conduct::WrongAck, 1, 9600) << QByteArray() << 1000LL;
     QTest::newRow("7 data bits") << telnet(Conduct::WrongAck, 2, 7) << QByteArray() << 1000LL;
     QTest::newRow("even parity") << telnet(Conduct::WrongAck, 3, 3) << QByteArray() << 1000LL;

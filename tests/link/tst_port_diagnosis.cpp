@@ -76,8 +76,8 @@ private slots:
     QTest::addColumn<QString>("reason");
     QTest::newRow("9600 baud") << int(HostileServer::Conduct::WrongAck) << 1u << 9600u
                                << "the server set the baud rate to 9600, not 19200";
-    QTest::newRow("hardware flow control") << int(HostileServer::Conduct::WrongAck) << 5u << 3u
-                                           << "the server set the flow control to 3, not 1";
+    QTest::newRow("hardware flow control")
+        << int(HostileServer::Conduct::WrongAck) << 5u << 3u << "the server set the flow control to 3, not 1";
     QTest::newRow("no answer") << int(HostileServer::Conduct::NoAck) << 0u << 0u
                                << "the server did not acknowledge the line settings within the time-out";
     QTest::newRow("a line it takes") << int(HostileServer::Conduct::Proper) << 0u << 0u

@@ -51,8 +51,8 @@ private slots:
     QTest::newRow("line settings") << false << 1u << "line" << -1 << 1 << "open line";
     QTest::newRow("queues") << false << 2u << "queues" << -1 << 1 << "open line queues";
     QTest::newRow("time-outs are ignored") << false << 3u << "timeouts" << 0 << 1 << all;
-    QTest::newRow("raising DTR, no lowering tried") << false << 4u << "dtr+" << -1 << 1
-                                                    << "open line queues timeouts dtr+";
+    QTest::newRow("raising DTR, no lowering tried")
+        << false << 4u << "dtr+" << -1 << 1 << "open line queues timeouts dtr+";
     QTest::newRow("lowering DTR") << false << 1u << "dtr-" << -1 << 1 << all;
     QTest::newRow("success") << false << 4u << "" << 0 << 1 << all;
     QTest::newRow("network: unreachable") << true << 1u << "open" << -1 << 0 << "open";

@@ -24,6 +24,18 @@ const QString kSendError = QStringLiteral("Ошибка передачи");
 const QString kTitle = QStringLiteral("Управление поворотным устройством");
 
 QColor indicatorColour(const TfmZodo &window) { return window.lbInd->palette().color(QPalette::WindowText); }
+
+// A USB adapter's stable name, as in /dev/serial/by-id: a link to the line
+// it stands for now, pointed at another line when it is plugged back.
+struct AdapterName {
+  QTemporaryDir folder;
+  QString path = folder.filePath("ttyUSB0");
+  bool pointAt(const PtyPair &line) {
+    QFile::remove(path); // a dangling link too
+    return QFile::link(line.slavePath(), path);
+  }
+};
+
 const QByteArray kOldState = "PAN   : 5\r\n"; // valid, and not the form the panel writes
 
 // Peak resident memory of this process, in KiB.
@@ -121,10 +133,9 @@ private slots:
   // camera through the same path, and the caption comes back.
   void adapterPulledWhileIdle() {
     PanelRig rig;
-    QTemporaryDir dir;
-    const QString link = dir.filePath("ttyUSB0");
-    QVERIFY(QFile::link(rig.line.slavePath(), link));
-    QCOMPARE(rig.start(1, link.toLocal8Bit()), QStringList("00 300AF"));
+    AdapterName adapter;
+    QVERIFY(adapter.pointAt(rig.line));
+    QCOMPARE(rig.start(1, adapter.path.toLocal8Bit()), QStringList("00 300AF"));
     QCOMPARE(rig.window->windowTitle(), kTitle);
     QCOMPARE(indicatorColour(*rig.window), TfmZodo::kNavy);
     rig.line.closeMaster(); // its node goes with it
@@ -132,7 +143,7 @@ private slots:
     QCOMPARE(indicatorColour(*rig.window), TfmZodo::kRed);
     PtyPair replugged;
     FrameTap tap(replugged);
-    QVERIFY(QFile::remove(link) && QFile::link(replugged.slavePath(), link));
+    QVERIFY(adapter.pointAt(replugged));
     rig.click(rig.window->sbAGC);
     QCOMPARE(tap.next(1), QStringList("00 300AE"));
     QCOMPARE(rig.window->windowTitle(), kTitle);
@@ -144,10 +155,9 @@ private slots:
   // until the line is back. The caption follows the line.
   void stopReachesALineThatComesBack() {
     PanelRig rig;
-    QTemporaryDir dir;
-    const QString link = dir.filePath("ttyUSB0");
-    QVERIFY(QFile::link(rig.line.slavePath(), link));
-    QCOMPARE(rig.start(1, link.toLocal8Bit()), QStringList("00 300AF"));
+    AdapterName adapter;
+    QVERIFY(adapter.pointAt(rig.line));
+    QCOMPARE(rig.start(1, adapter.path.toLocal8Bit()), QStringList("00 300AF"));
     rig.press(rig.window->sbUp);
     QCOMPARE(rig.tap.next(1), QStringList("00 28A00"));
     rig.line.closeMaster();
@@ -156,7 +166,7 @@ private slots:
     QTest::qWait(600); // a few rounds go by with the line away
     PtyPair replugged;
     FrameTap tap(replugged);
-    QVERIFY(QFile::remove(link) && QFile::link(replugged.slavePath(), link));
+    QVERIFY(adapter.pointAt(replugged));
     QCOMPARE(tap.next(1, 2000), QStringList("00 28100"));
     QCOMPARE(rig.window->windowTitle(), kTitle);
     QCOMPARE(tap.during(600), QStringList()); // once it went, it waits no more

@@ -175,27 +175,26 @@ private slots:
     QTest::addColumn<QString>("steps");
     QTest::addColumn<QStringList>("written");
     QTest::addColumn<bool>("waiting");
-    QTest::newRow("a stop, once the line is back") << "down send:0:28100 resend*3 up resend" << QStringList{"00 28100"}
-                                                   << false;
+    QTest::newRow("a stop, once the line is back")
+        << "down send:0:28100 resend*3 up resend" << QStringList{"00 28100"} << false;
     QTest::newRow("a held move's release, line lost during the hold")
         << "frame:3:28A00 start:10 delay down repeat frame:3:28100 release delay resend up resend"
         << QStringList{"03 28A00", "03 28100"} << false;
-    QTest::newRow("still waiting after thirty-nine rounds") << "down send:0:28100 resend*39" << QStringList()
-                                                            << true;
+    QTest::newRow("still waiting after thirty-nine rounds") << "down send:0:28100 resend*39" << QStringList() << true;
     QTest::newRow("dropped after forty rounds") << "down send:0:28100 resend*40 up resend" << QStringList() << false;
-    QTest::newRow("zoom and focus stops too") << "down send:1:28000 send:1:34008 up resend"
-                                              << QStringList{"01 28000", "01 34008"} << false;
-    QTest::newRow("a newer frame for the camera drops it") << "down send:0:28100 up send:0:28A00 resend"
-                                                           << QStringList{"00 28A00"} << false;
+    QTest::newRow("zoom and focus stops too")
+        << "down send:1:28000 send:1:34008 up resend" << QStringList{"01 28000", "01 34008"} << false;
+    QTest::newRow("a newer frame for the camera drops it")
+        << "down send:0:28100 up send:0:28A00 resend" << QStringList{"00 28A00"} << false;
     QTest::newRow("a newer frame for another camera does not")
         << "down send:0:28100 up send:1:300AF resend" << QStringList{"01 300AF", "00 28100"} << false;
-    QTest::newRow("a newer frame that failed does not") << "down send:0:28100 send:0:28A00 up resend"
-                                                        << QStringList{"00 28100"} << false;
-    QTest::newRow("the same stop twice goes once") << "down send:0:28100 send:0:28100 up resend"
-                                                   << QStringList{"00 28100"} << false;
+    QTest::newRow("a newer frame that failed does not")
+        << "down send:0:28100 send:0:28A00 up resend" << QStringList{"00 28100"} << false;
+    QTest::newRow("the same stop twice goes once")
+        << "down send:0:28100 send:0:28100 up resend" << QStringList{"00 28100"} << false;
     QTest::newRow("a move is never sent again") << "down send:0:28A00 up resend" << QStringList() << false;
-    QTest::newRow("a stop that went out waits for nothing") << "send:0:28100 resend" << QStringList{"00 28100"}
-                                                            << false;
+    QTest::newRow("a stop that went out waits for nothing")
+        << "send:0:28100 resend" << QStringList{"00 28100"} << false;
   }
   void stopsSentAgain() {
     QFETCH(QString, steps);

@@ -52,8 +52,7 @@ HostileServer::HostileServer(const Setup &setup) : setup_(setup) {
   address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
   socklen_t length = sizeof address;
   if (::bind(listener_, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0 || ::listen(listener_, 4) != 0 ||
-      ::getsockname(listener_, reinterpret_cast<sockaddr *>(&address), &length) != 0 ||
-      ::pipe2(wake_, O_CLOEXEC) != 0)
+      ::getsockname(listener_, reinterpret_cast<sockaddr *>(&address), &length) != 0 || ::pipe2(wake_, O_CLOEXEC) != 0)
     return;
   port_ = ntohs(address.sin_port);
   thread_ = std::thread([this] { run(); });
@@ -82,10 +81,9 @@ void HostileServer::greet() {
   outgoing_ += bytesOf({kIac, kDo, kComPort});
   QByteArray acks;
   for (const Asked &asked : kAsked)
-    acks += acknowledgement(asked.code, setup_.conduct == Conduct::WrongAck && asked.code == setup_.ackCode
-                                            ? setup_.ackValue
-                                            : asked.value,
-                            asked.size);
+    acks += acknowledgement(
+        asked.code, setup_.conduct == Conduct::WrongAck && asked.code == setup_.ackCode ? setup_.ackValue : asked.value,
+        asked.size);
   switch (setup_.conduct) {
   case Conduct::NoAck:
     break;
