@@ -2,7 +2,7 @@
 
 #include "uZodo.h"
 
-// The rows read like the window description; keep them as laid out.
+// One row a control, in the window's order, one field a fact of it; keep them as laid out.
 // clang-format off
 namespace {
 

@@ -1,8 +1,8 @@
 #pragma once
 // The real domedesk program on a virtual desktop, in a temporary working
 // folder, its port 1 a pseudo-terminal whose master the test reads. Controls
-// are addressed by their place in the client area, as the window description
-// gives it; input goes through the X server as a person's would.
+// are addressed by their place in the client area (left, top, width,
+// height); input goes through the X server as a person's would.
 
 #include "frame_tap.h"
 #include "pty_pair.h"

@@ -12,8 +12,8 @@
 
 namespace {
 
-// Places in the client area, from the window description: left, top, width,
-// height; controls in a group box add the box's place.
+// Places of the controls in the client area: left, top, width, height;
+// controls in a group box add the box's place.
 const QHash<QString, QRect> kPlaces = {
     {"lbInd", {8, 4, 53, 20}},
     {"cbChannel", {72, 5, 193, 21}},

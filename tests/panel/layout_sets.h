@@ -1,5 +1,5 @@
 #pragma once
-// The controls each layout shows, as the window description lists them.
+// The controls each layout shows, written out by name.
 
 #include <QStringList>
 

@@ -57,8 +57,8 @@ private slots:
     folder.reset();
   }
 
-  // Controls of every kind and every group, as the window description gives
-  // them. A label may be wider than described: it widens to its caption.
+  // Controls of every kind and every group: parent, place, caption, font. A
+  // label may be wider than its place: it widens to its caption.
   void controlsAsDescribed_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("parent"); // "" for the client area
@@ -174,7 +174,7 @@ private slots:
     QCOMPARE(shown, kCompactSet);
   }
 
-  // The layout sets, as the window description lists them.
+  // The layout sets, each control by name.
   void layoutSets() {
     QStringList speed, advanced;
     for (QWidget *w : window->speedControlSet()) speed << w->objectName();
