@@ -4,19 +4,20 @@
 // around the dead zone and around each octant's edges, keeps a worn stick
 // from chattering at rest or between two octants. Plain C++.
 
+#include "commands.h"
+
 #include <optional>
 
 namespace joy {
 
-// The pad's tags: 8 left, then clockwise: 9 up-left ... 15 down-left.
 class Stick {
 public:
   // Axis values run from -32768 to 32767, x to the right and y down.
   Stick(int deadZone, int hysteresis) : deadZone_(deadZone), hysteresis_(hysteresis) {}
 
-  // The tag of the direction held with the stick at (x, y); none at rest.
-  std::optional<int> update(int x, int y);
-  std::optional<int> held() const { return tag_; }
+  // The direction held with the stick at (x, y); none at rest.
+  std::optional<ptz::Direction> update(int x, int y);
+  std::optional<ptz::Direction> held() const { return held_; }
 
   // Degrees past an octant's edge that a stick must go to leave it.
   static constexpr double kEdgeDegrees = 7.5;
@@ -24,7 +25,7 @@ public:
 private:
   int deadZone_;
   int hysteresis_;
-  std::optional<int> tag_;
+  std::optional<ptz::Direction> held_;
 };
 
 } // namespace joy

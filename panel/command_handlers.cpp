@@ -11,14 +11,14 @@ const QString kColourCaption = QStringLiteral("Color");
 
 void TfmZodo::sendCommand(std::optional<ptz::CommandField> command, int repeats) {
   if (!command) return;
-  pendingFrame_.writeCommand(*command);
+  scheduler_->writeCommand(*command);
   tmSendStart(repeats);
 }
 
-void TfmZodo::sendWithFiller(void (TfmZodo::*filler)(), std::optional<ptz::CommandField> command, int repeats) {
+void TfmZodo::sendWithFiller(Filler filler, std::optional<ptz::CommandField> command, int repeats) {
   if (!command) return;
-  (this->*filler)(); // the first four characters, shared with the filler's group
-  pendingFrame_.writeLast(command->chars[4]);
+  (scheduler_.get()->*filler)(); // the first four characters, shared with the filler's group
+  scheduler_->writeLast(command->chars[4]);
   tmSendStart(repeats);
 }
 
@@ -45,17 +45,17 @@ void TfmZodo::sbFocusMouseDown(QObject *Sender, Qt::MouseButton Button) {
 
 void TfmZodo::sbAutoPanSpeedMouseDown(QObject *Sender, Qt::MouseButton Button) {
   if (Button != Qt::LeftButton) return;
-  sendWithFiller(&TfmZodo::CommandAutoPan, ptz::autoPanSpeedCommand(tagOf(Sender)), sched::kHeldRepeats);
+  sendWithFiller(&sched::SendScheduler::CommandAutoPan, ptz::autoPanSpeedCommand(tagOf(Sender)), sched::kHeldRepeats);
 }
 
 void TfmZodo::sbLLPhaseMouseDown(QObject *Sender, Qt::MouseButton Button) {
   if (Button != Qt::LeftButton) return;
-  sendWithFiller(&TfmZodo::CommandLL, ptz::llPhaseCommand(tagOf(Sender)), sched::kHeldRepeats);
+  sendWithFiller(&sched::SendScheduler::CommandLL, ptz::llPhaseCommand(tagOf(Sender)), sched::kHeldRepeats);
 }
 
-void TfmZodo::moveRelease(Qt::MouseButton Button, void (TfmZodo::*writeStop)()) {
+void TfmZodo::moveRelease(Qt::MouseButton Button, Filler writeStop) {
   if (Button != Qt::LeftButton || !scheduler_->endHold()) return;
-  (this->*writeStop)();
+  (scheduler_.get()->*writeStop)();
   tmSendStart(0);
 }
 
@@ -64,9 +64,15 @@ void TfmZodo::resendRelease(Qt::MouseButton Button) {
   tmSendStart(0); // the frame of the press once more
 }
 
-void TfmZodo::sbPtzMouseUp(QObject *, Qt::MouseButton Button) { moveRelease(Button, &TfmZodo::CommandPTStop); }
-void TfmZodo::sbZoomMouseUp(QObject *, Qt::MouseButton Button) { moveRelease(Button, &TfmZodo::CommandZoomStop); }
-void TfmZodo::sbFocusMouseUp(QObject *, Qt::MouseButton Button) { moveRelease(Button, &TfmZodo::CommandFocusStop); }
+void TfmZodo::sbPtzMouseUp(QObject *, Qt::MouseButton Button) {
+  moveRelease(Button, &sched::SendScheduler::CommandPTStop);
+}
+void TfmZodo::sbZoomMouseUp(QObject *, Qt::MouseButton Button) {
+  moveRelease(Button, &sched::SendScheduler::CommandZoomStop);
+}
+void TfmZodo::sbFocusMouseUp(QObject *, Qt::MouseButton Button) {
+  moveRelease(Button, &sched::SendScheduler::CommandFocusStop);
+}
 void TfmZodo::sbAutoPanSpeedMouseUp(QObject *, Qt::MouseButton Button) { resendRelease(Button); }
 void TfmZodo::sbLLPhaseMouseUp(QObject *, Qt::MouseButton Button) { resendRelease(Button); }
 
@@ -115,40 +121,40 @@ void TfmZodo::sbPresetCallClick(QObject *) { sendCommand(ptz::presetCallCommand(
 void TfmZodo::sbPresetStoreClick(QObject *) { sendCommand(ptz::presetStoreCommand(cbPreset->ItemIndex()), 0); }
 
 void TfmZodo::sbAutoPanSpeedStartClick(QObject *) {
-  sendWithFiller(&TfmZodo::CommandAutoPan, ptz::functionCode(ptz::Function::AutoPanStartPoint), 0);
+  sendWithFiller(&sched::SendScheduler::CommandAutoPan, ptz::functionCode(ptz::Function::AutoPanStartPoint), 0);
 }
 void TfmZodo::AutoPanSpeedStopClick(QObject *) {
-  sendWithFiller(&TfmZodo::CommandAutoPan, ptz::functionCode(ptz::Function::AutoPanStopPoint), 0);
+  sendWithFiller(&sched::SendScheduler::CommandAutoPan, ptz::functionCode(ptz::Function::AutoPanStopPoint), 0);
 }
 void TfmZodo::sbAutoPanModeOffClick(QObject *) {
-  sendWithFiller(&TfmZodo::CommandAutoPan, ptz::functionCode(ptz::Function::AutoModeOff), 0);
+  sendWithFiller(&sched::SendScheduler::CommandAutoPan, ptz::functionCode(ptz::Function::AutoModeOff), 0);
 }
 void TfmZodo::sbAutoPanSeqOnClick(QObject *) {
-  sendWithFiller(&TfmZodo::CommandAutoPan, ptz::functionCode(ptz::Function::AutoSeqOn), 0);
+  sendWithFiller(&sched::SendScheduler::CommandAutoPan, ptz::functionCode(ptz::Function::AutoSeqOn), 0);
 }
 void TfmZodo::sbAutoPanSortOnClick(QObject *) {
-  sendWithFiller(&TfmZodo::CommandAutoPan, ptz::functionCode(ptz::Function::AutoSortOn), 0);
+  sendWithFiller(&sched::SendScheduler::CommandAutoPan, ptz::functionCode(ptz::Function::AutoSortOn), 0);
 }
 void TfmZodo::sbAutoPanSweepClick(QObject *) {
-  sendWithFiller(&TfmZodo::CommandAutoPan, ptz::functionCode(ptz::Function::AutoPanSweepInvert), 0);
+  sendWithFiller(&sched::SendScheduler::CommandAutoPan, ptz::functionCode(ptz::Function::AutoPanSweepInvert), 0);
 }
 void TfmZodo::sbPatrolPlayClick(QObject *) {
-  sendWithFiller(&TfmZodo::CommandPatrol, ptz::functionCode(ptz::Function::PatrolPlay), 0);
+  sendWithFiller(&sched::SendScheduler::CommandPatrol, ptz::functionCode(ptz::Function::PatrolPlay), 0);
 }
 void TfmZodo::sbPatrolStopClick(QObject *) {
-  sendWithFiller(&TfmZodo::CommandPatrol, ptz::functionCode(ptz::Function::PatrolStop), 0);
+  sendWithFiller(&sched::SendScheduler::CommandPatrol, ptz::functionCode(ptz::Function::PatrolStop), 0);
 }
 void TfmZodo::sbPatrolLearnClick(QObject *) {
-  sendWithFiller(&TfmZodo::CommandPatrol, ptz::functionCode(ptz::Function::PatrolLearn), 0);
+  sendWithFiller(&sched::SendScheduler::CommandPatrol, ptz::functionCode(ptz::Function::PatrolLearn), 0);
 }
 void TfmZodo::sbAFStartClick(QObject *) {
-  sendWithFiller(&TfmZodo::CommandAF, ptz::functionCode(ptz::Function::AfStart), 0);
+  sendWithFiller(&sched::SendScheduler::CommandAF, ptz::functionCode(ptz::Function::AfStart), 0);
 }
 void TfmZodo::sbAFStopOnClick(QObject *) {
-  sendWithFiller(&TfmZodo::CommandAF, ptz::functionCode(ptz::Function::AfStopOn), 0);
+  sendWithFiller(&sched::SendScheduler::CommandAF, ptz::functionCode(ptz::Function::AfStopOn), 0);
 }
 void TfmZodo::sbAFStopOffClick(QObject *) {
-  sendWithFiller(&TfmZodo::CommandAF, ptz::functionCode(ptz::Function::AfStopOff), 0);
+  sendWithFiller(&sched::SendScheduler::CommandAF, ptz::functionCode(ptz::Function::AfStopOff), 0);
 }
 void TfmZodo::sb180degClick(QObject *) { sendCommand(ptz::functionCode(ptz::Function::Turn180), 0); }
 void TfmZodo::sb1Click(QObject *) { sendCommand(ptz::functionCode(ptz::Function::Button1), 0); }

@@ -7,7 +7,7 @@
 namespace {
 
 using Z = TfmZodo;
-using A = ArrowDirection;
+using A = ptz::Direction;
 
 constexpr QSize kCornerArrow{42, 42};
 constexpr QSize kWideArrow{60, 42};
@@ -15,8 +15,9 @@ constexpr QSize kTallArrow{42, 60};
 constexpr QSize kLensArrow{42, 22};
 
 // The direction pad, focus and zoom: flat buttons with arrow pictures.
-ControlRow direction(const char *name, SpeedButton *Z::*member, QRect place, int tag, A arrow, QSize glyph) {
-  return {.name = name, .member = member, .place = place, .tag = tag, .flat = true, .arrow = arrow,
+// The tag of a direction button is its direction's.
+ControlRow direction(const char *name, SpeedButton *Z::*member, QRect place, A arrow, QSize glyph) {
+  return {.name = name, .member = member, .place = place, .tag = ptz::factsOf(arrow).tag, .flat = true, .arrow = arrow,
           .glyphSize = glyph, .onMouseDown = &Z::sbPtzMouseDown, .onMouseUp = &Z::sbPtzMouseUp};
 }
 
@@ -76,14 +77,14 @@ const ControlRow kRows[] = {
      .layout = LayoutSet::Speed, .flat = true, .groupIndex = 5, .captionTop = 1, .onClick = &Z::sbMoreAllClick},
 
     // Direction pad; the tags run clockwise from left.
-    direction("sbLu", &Z::sbLu, {8, 32, 50, 50}, 9, A::UpLeft, kCornerArrow),
-    direction("sbUp", &Z::sbUp, {59, 32, 68, 50}, 10, A::Up, kWideArrow),
-    direction("sbRu", &Z::sbRu, {128, 32, 50, 50}, 11, A::UpRight, kCornerArrow),
-    direction("sbLt", &Z::sbLt, {8, 82, 50, 69}, 8, A::Left, kTallArrow),
-    direction("sbRt", &Z::sbRt, {128, 82, 50, 69}, 12, A::Right, kTallArrow),
-    direction("sbLd", &Z::sbLd, {8, 152, 50, 50}, 15, A::DownLeft, kCornerArrow),
-    direction("sbDn", &Z::sbDn, {59, 152, 68, 50}, 14, A::Down, kWideArrow),
-    direction("sbRd", &Z::sbRd, {128, 152, 50, 50}, 13, A::DownRight, kCornerArrow),
+    direction("sbLu", &Z::sbLu, {8, 32, 50, 50}, A::UpLeft, kCornerArrow),
+    direction("sbUp", &Z::sbUp, {59, 32, 68, 50}, A::Up, kWideArrow),
+    direction("sbRu", &Z::sbRu, {128, 32, 50, 50}, A::UpRight, kCornerArrow),
+    direction("sbLt", &Z::sbLt, {8, 82, 50, 69}, A::Left, kTallArrow),
+    direction("sbRt", &Z::sbRt, {128, 82, 50, 69}, A::Right, kTallArrow),
+    direction("sbLd", &Z::sbLd, {8, 152, 50, 50}, A::DownLeft, kCornerArrow),
+    direction("sbDn", &Z::sbDn, {59, 152, 68, 50}, A::Down, kWideArrow),
+    direction("sbRd", &Z::sbRd, {128, 152, 50, 50}, A::DownRight, kCornerArrow),
     {.name = "sbAuto", .member = &Z::sbAuto, .place = {68, 92, 50, 50}, .caption = "А" /* Cyrillic */,
      .fontHeight = 32, .navy = true, .flat = true, .groupIndex = 1, .captionTop = 5, .onClick = &Z::sbAutoClick},
 

@@ -46,7 +46,7 @@ struct ControlRow {
   bool flat = false;
   int groupIndex = 0;  // non-zero: two-state
   int captionTop = -1; // -1: centred
-  std::optional<ArrowDirection> arrow{};
+  std::optional<ptz::Direction> arrow{};
   QSize glyphSize{};
 
   // Track bars.

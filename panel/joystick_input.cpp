@@ -161,32 +161,24 @@ void JoystickInput::act(const State &now) {
   SpeedButton *wanted = nullptr; // the one already held, else the first pressed
   for (const auto &[action, button] : lens)
     if (now.actions[int(action)] && (!wanted || button == held_)) wanted = button;
-  const std::optional<int> direction = stick_.update(now.x, now.y);
-  if (!wanted && direction)
-    for (SpeedButton *pad : {window_.sbLt, window_.sbLu, window_.sbUp, window_.sbRu, window_.sbRt, window_.sbRd,
-                             window_.sbDn, window_.sbLd})
-      if (pad->Tag == *direction) wanted = pad;
+  const std::optional<ptz::Direction> direction = stick_.update(now.x, now.y);
+  if (!wanted && direction) wanted = window_.directionButton(*direction);
   if (wanted != held_) hold(wanted);
 
-  if (pressed(joy::Action::PresetCall)) emit window_.sbPresetCall->clicked(window_.sbPresetCall);
-  if (pressed(joy::Action::ChannelNext)) step(window_.cbChannel, 1);
-  if (pressed(joy::Action::ChannelPrevious)) step(window_.cbChannel, -1);
-  if (pressed(joy::Action::PresetNext)) step(window_.cbPreset, 1);
-  if (pressed(joy::Action::PresetPrevious)) step(window_.cbPreset, -1);
+  OperatorActions &actions = window_;
+  if (pressed(joy::Action::PresetCall)) actions.click(window_.sbPresetCall);
+  if (pressed(joy::Action::ChannelNext)) actions.stepChannel(1);
+  if (pressed(joy::Action::ChannelPrevious)) actions.stepChannel(-1);
+  if (pressed(joy::Action::PresetNext)) actions.stepPreset(1);
+  if (pressed(joy::Action::PresetPrevious)) actions.stepPreset(-1);
   last_ = now;
 }
 
-// As the mouse would: the release of what was held, then the press.
+// As the mouse would: the release of what it held, unless another input
+// took the hold since, then the press.
 void JoystickInput::hold(SpeedButton *control) {
-  if (held_) emit held_->mouseUp(held_, Qt::LeftButton);
+  OperatorActions &actions = window_;
+  if (held_ && actions.held() == held_) actions.release();
   held_ = control;
-  if (held_) emit held_->mouseDown(held_, Qt::LeftButton);
-}
-
-// As Down and Up in the selector would.
-void JoystickInput::step(Selector *selector, int by) {
-  const int index = std::clamp(selector->currentIndex() + by, 0, selector->count() - 1);
-  if (selector->count() == 0 || index == selector->currentIndex()) return;
-  selector->setCurrentIndex(index);
-  emit selector->activated(index);
+  if (held_) actions.press(held_);
 }

@@ -1,10 +1,10 @@
 #pragma once
 // A joystick or gamepad steering the panel as the operator's mouse does: the
-// stick presses and releases the direction buttons, other axes and buttons
-// the zoom and focus buttons, Call, and the next or previous channel or
-// preset, all through the controls' own events. SDL2 finds the devices and
-// reads them; it is loaded only once a joystick device file exists, and
-// nothing runs while no device is there.
+// stick holds the direction buttons, other axes and buttons the zoom and
+// focus buttons, Call, and the next or previous channel or preset, all as
+// the operator's actions. SDL2 finds the devices and reads them; it is loaded
+// only once a joystick device file exists, and nothing runs while no device
+// is there.
 
 #include "mapping.h"
 #include "stick.h"
@@ -50,8 +50,7 @@ private:
   };
   State read() const;
   void act(const State &now);
-  void hold(SpeedButton *control); // releases what was held first; null: release only
-  void step(class Selector *selector, int by);
+  void hold(SpeedButton *control); // releases what it held first; null: release only
   void open(int index);
   void close();
   void watchDevice(const char *path);

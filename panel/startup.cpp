@@ -2,7 +2,6 @@
 
 #include "uZodo.h"
 
-#include "ptzport.h"
 #include "settings_files.h"
 #include "state_file.h"
 
@@ -19,11 +18,9 @@ void TfmZodo::FormCreate() {
   const auto port = static_cast<uint32_t>(store::readPortSetting(kWorkingDirectory));
   cbChannel->replaceEntries(store::loadChannelNames(kWorkingDirectory));
   cbChannel->setItemIndex(0); // not the operator's choice: no channel switch
-  lineHealth_ = std::make_unique<LineHealth>(port);
-  connect(lineHealth_.get(), &LineHealth::changed, this, &TfmZodo::showLineHealth);
-  const bool opened = ptzportOpen(port) == 0;
+  connect(&line_, &PortLine::changed, this, &TfmZodo::showLineHealth);
+  const bool opened = line_.open(port);
   scheduler_->keepFailedStops(opened); // a line that never opened does not come back
-  lineHealth_->opened(opened);
   if (!opened) collapseToCaptionBar();
   loadData();
 }
@@ -31,14 +28,14 @@ void TfmZodo::FormCreate() {
 void TfmZodo::FormDestroy() {
   saveData();
   sendWaitingStops();
-  ptzportClose();
+  line_.close();
 }
 
-void TfmZodo::showLineHealth(LineHealth::State state) {
-  const bool working = state == LineHealth::State::Working;
-  setWindowTitle(working ? kTitle : state == LineHealth::State::SendFailed ? kSendError : kPortError);
+void TfmZodo::showLineHealth(PortLine::State state) {
+  const bool working = state == PortLine::State::Working;
+  setWindowTitle(working ? kTitle : state == PortLine::State::SendFailed ? kSendError : kPortError);
   QPalette palette = lbInd->palette();
-  palette.setColor(QPalette::WindowText, working ? kNavy : kRed);
+  palette.setColor(QPalette::WindowText, working ? colours::kNavy : colours::kRed);
   lbInd->setPalette(palette);
 }
 
@@ -61,7 +58,7 @@ void TfmZodo::saveChangedState() {
 }
 
 void TfmZodo::finishWithoutDisplay() {
-  lineHealth_->disconnect(this); // nothing is asked of the display now, the caption included
+  line_.disconnect(this); // nothing is asked of the display now, the caption included
   endHoldNow();
   FormDestroy();
 }

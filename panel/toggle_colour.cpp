@@ -1,5 +1,5 @@
 #include "uZodo.h"
 
 void TfmZodo::setToggleColour(SpeedButton *toggle) {
-  toggle->setCaptionColour(toggle->isDown() ? kToggleDownColour : kToggleUpColour);
+  toggle->setCaptionColour(toggle->isDown() ? colours::kRed : colours::kNavy);
 }

@@ -3,7 +3,6 @@
 #include "arrow_glyph.h"
 #include "client_area.h"
 #include "control_table.h"
-#include "timer_bridge.h"
 #include "window_icon.h"
 
 #include <QEvent>
@@ -116,7 +115,7 @@ TfmZodo::TfmZodo(QWidget *parent)
   layout->addWidget(scroll);
 
   buildControls();
-  showLineHealth(LineHealth::State::Working);
+  showLineHealth(PortLine::State::Working);
   tmSend = new Timer(kRepeatIntervalMs, false, this);
   tmDelay = new Timer(kDelayMs, true, this); // armed from the start: the first channel's AGC frame
   tmResend = new Timer(sched::kStopResendIntervalMs, false, this);
@@ -136,7 +135,7 @@ TfmZodo::~TfmZodo() {
 void TfmZodo::buildControls() {
   for (const ControlRow &row : controlTable()) {
     QWidget *parent = row.parent ? static_cast<QWidget *>(this->*row.parent) : clientArea_;
-    const QColor colour = row.navy ? kNavy : palette().color(QPalette::WindowText);
+    const QColor colour = row.navy ? colours::kNavy : palette().color(QPalette::WindowText);
     QWidget *control = std::visit(
         [&](auto member) -> QWidget * {
           using Control = std::remove_pointer_t<std::remove_reference_t<decltype(this->*member)>>;
@@ -170,14 +169,14 @@ void TfmZodo::bindEvents() {
     QWidget *control = controlOf(row);
     if (auto *button = qobject_cast<SpeedButton *>(control)) {
       // Held controls: the press starts a hold that its left release ends.
-      if (const MouseHandler press = row.onMouseDown, release = row.onMouseUp; press && release) {
+      if (const MouseHandler onPress = row.onMouseDown, onRelease = row.onMouseUp; onPress && onRelease) {
         connect(button, &SpeedButton::mouseDown, this,
-                [this, press, release](QObject *s, Qt::MouseButton b) { heldPressed(s, b, press, release); });
+                [this, onPress, onRelease](QObject *s, Qt::MouseButton b) { heldPressed(s, b, onPress, onRelease); });
         connect(button, &SpeedButton::mouseUp, this,
-                [this, release](QObject *s, Qt::MouseButton b) { heldReleased(s, b, release); });
+                [this, onRelease](QObject *s, Qt::MouseButton b) { heldReleased(s, b, onRelease); });
       }
-      if (const NotifyHandler click = row.onClick)
-        connect(button, &SpeedButton::clicked, this, [this, click](QObject *s) { (this->*click)(s); });
+      if (const NotifyHandler onClick = row.onClick)
+        connect(button, &SpeedButton::clicked, this, [this, onClick](QObject *s) { (this->*onClick)(s); });
     }
     if (const NotifyHandler change = row.onChange) {
       if (auto *selector = qobject_cast<Selector *>(control))

@@ -3,10 +3,12 @@
 // window description; every event handler is a method of the same name.
 
 #include "channel_table.h"
+#include "colours.h"
 #include "commands.h"
 #include "control_table.h"
 #include "frame.h"
-#include "line_health.h"
+#include "operator_actions.h"
+#include "port_line.h"
 #include "selector.h"
 #include "send_scheduler.h"
 #include "speed_button.h"
@@ -22,9 +24,8 @@
 #include <optional>
 
 class ClientArea;
-class TimerBridge;
 
-class TfmZodo : public QWidget, private sched::Line {
+class TfmZodo : public QWidget, public OperatorActions, private sched::Window {
   Q_OBJECT
   Q_PROPERTY(int Tag MEMBER Tag)
 
@@ -37,12 +38,6 @@ public:
   static constexpr QSize kFullSize{536, 648};
   // The client height of a window collapsed to its caption bar: the least X maps.
   static constexpr int kCollapsedClientHeight = 1;
-  // Navy captions, and the red of a line in failure; a two-state button's
-  // caption is red while it is down and navy while it is up.
-  static constexpr QColor kNavy{0, 0, 128};
-  static constexpr QColor kRed{192, 0, 0};
-  static constexpr QColor kToggleDownColour = kRed;
-  static constexpr QColor kToggleUpColour = kNavy;
 
   // Outer size, frame and caption bar included where the window system has
   // them; the frame counted in device pixels, so that the client area of a
@@ -56,8 +51,11 @@ public:
   // control set (with sbMoreAll) and the advanced control set.
   QList<QWidget *> speedControlSet() const;
   QList<QWidget *> advancedControlSet() const;
-  // The control a row of the control table made.
+  // The control a row of the control table made, and the row of a control.
   QWidget *controlOf(const ControlRow &row) const;
+  const ControlRow *rowOf(const QObject *control) const;
+  // The direction button of `direction`.
+  SpeedButton *directionButton(ptz::Direction direction) const;
 
   // Top row.
   QLabel *lbInd = nullptr;
@@ -183,19 +181,21 @@ public:
   void tmDelayTimer(QObject *Sender);
   void tmResendTimer(QObject *Sender);
 
-  // The send scheduler: a request with n repeats, the indicator.
+  // The sender: a request with n repeats, the indicator.
   void tmSendStart(int n);
   void stepIndicator();
+  const sched::SendScheduler &sender() const { return *scheduler_; }
 
-  // Parts of the pending frame.
-  bool CommandHeader();
-  void CommandPTStop();
-  void CommandZoomStop();
-  void CommandFocusStop();
-  void CommandAutoPan();
-  void CommandPatrol();
-  void CommandAF();
-  void CommandLL();
+  // The operator's actions, whatever the input.
+  void press(SpeedButton *control) override;
+  void release() override;
+  void click(SpeedButton *control) override;
+  void stepChannel(int by) override;
+  void stepPreset(int by) override;
+  void selectChannel(int index) override;
+  void callPreset(int index) override;
+  void storePreset(int index) override;
+  SpeedButton *held() const override;
 
 protected:
   void showEvent(QShowEvent *event) override;
@@ -205,16 +205,11 @@ protected:
   bool event(QEvent *event) override;
 
 private:
-  // The frame and the line as the scheduler uses them.
-  bool hasCommand() const override;
-  bool writeHeader() override;
-  bool send() override;
-  const ptz::Frame &frame() const override;
-  bool resend(const ptz::Frame &frame) override;
+  // The window as the sender asks it.
+  int selectedChannel() const override;
   void showIndicator(std::string_view frame) override;
-  bool putOnLine(const ptz::Frame &frame);
   // The caption and the indicator's colour follow the line's health.
-  void showLineHealth(LineHealth::State state);
+  void showLineHealth(PortLine::State state);
   // After the event loop: the stops still waiting, sent again at the same
   // pace until they reach the line or their rounds are used up.
   void sendWaitingStops();
@@ -223,14 +218,15 @@ private:
   void sendCommand(std::optional<ptz::CommandField> command, int repeats);
   // Writes a command whose first four characters a filler shares with its
   // group, then starts its request; nothing without a command.
-  void sendWithFiller(void (TfmZodo::*filler)(), std::optional<ptz::CommandField> command, int repeats);
+  using Filler = void (sched::SendScheduler::*)();
+  void sendWithFiller(Filler filler, std::optional<ptz::CommandField> command, int repeats);
   void switchClicked(SpeedButton *toggle, ptz::Switch which, bool store::ChannelEntry::*flag = nullptr);
   void storeSpeed(int store::ChannelEntry::*speed, const TrackBar *bar);
   // data.ini is written again shortly after a change of what it holds, at
   // most once a second, away from the handlers that send frames.
   void saveStateSoon();
   void saveChangedState();
-  void moveRelease(Qt::MouseButton Button, void (TfmZodo::*writeStop)());
+  void moveRelease(Qt::MouseButton Button, Filler writeStop);
   void resendRelease(Qt::MouseButton Button);
 
   // The held control whose left release has not come yet, its release
@@ -240,8 +236,12 @@ private:
     MouseHandler release = nullptr;
     int channel = -1;
   };
-  void heldPressed(QObject *control, Qt::MouseButton button, MouseHandler press, MouseHandler release);
-  void heldReleased(QObject *control, Qt::MouseButton button, MouseHandler release);
+  // The mouse on a held control, or on the window's surface.
+  void heldPressed(QObject *control, Qt::MouseButton button, MouseHandler onPress, MouseHandler onRelease);
+  void heldReleased(QObject *control, Qt::MouseButton button, MouseHandler onRelease);
+  // A left press that holds `control`; an earlier hold ends first. A control
+  // held by other input than the mouse shows pressed.
+  void startHold(QObject *control, MouseHandler onPress, MouseHandler onRelease, bool showPressed);
   // Runs the release of a hold whose release will not come: the window lost
   // the mouse. True when it did.
   bool releaseHold();
@@ -261,14 +261,11 @@ private:
   QSize frameExtent() const;
 
   store::ChannelTable channels_;
-  ptz::PendingFrame pendingFrame_;
-  std::unique_ptr<TimerBridge> delayBridge_, repeatBridge_, resendBridge_;
+  PortLine line_;
   std::unique_ptr<sched::SendScheduler> scheduler_;
-  std::unique_ptr<LineHealth> lineHealth_;
   Hold hold_;
   ClientArea *clientArea_ = nullptr;
   bool shownOnce_ = false;
-  std::optional<int> headerChannel_; // while set, frames go to this channel, not the selected one
   QTimer stateSaveTimer_;
   QByteArray savedState_; // what data.ini holds, as last read or written
   QSize requestedOuterSize_;

@@ -1,5 +1,7 @@
 #include "window_icon.h"
 
+#include "colours.h"
+
 #include <QPainter>
 #include <QPixmap>
 
@@ -8,9 +10,9 @@ void drawPanelIcon(QPainter &p, qreal side) {
   p.setRenderHint(QPainter::Antialiasing);
   p.scale(side / 32.0, side / 32.0); // laid out on 32 × 32
   p.setPen(QPen(Qt::black, 1));
-  p.setBrush(QColor(0xC0, 0xC0, 0xC0));
+  p.setBrush(colours::kSilver);
   p.drawRect(QRectF(3.5, 4.5, 25, 6)); // ceiling mount
-  p.setBrush(QColor(0, 0, 128));
+  p.setBrush(colours::kNavy);
   p.drawChord(QRectF(4.5, -1.5, 23, 27), 180 * 16, 180 * 16); // the dome
   p.setBrush(Qt::black);
   p.drawEllipse(QPointF(16, 18), 4, 4); // the lens

@@ -58,9 +58,15 @@ std::optional<int> hexValue(char digit) {
   return std::nullopt;
 }
 
+std::optional<Direction> directionOf(int x, int y) {
+  for (const DirectionFacts &d : kDirections)
+    if (d.x == x && d.y == y) return d.direction;
+  return std::nullopt;
+}
+
 std::optional<CommandField> moveCommand(int directionTag, int panSpeed, int tiltSpeed) {
-  const bool known =
-      std::any_of(kDirections.begin(), kDirections.end(), [&](const Direction &d) { return d.tag == directionTag; });
+  const bool known = std::any_of(kDirections.begin(), kDirections.end(),
+                                 [&](const DirectionFacts &d) { return d.tag == directionTag; });
   const auto pan = hexDigit(panSpeed);
   const auto tilt = hexDigit(tiltSpeed);
   if (!known || !pan || !tilt) return std::nullopt;

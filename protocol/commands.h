@@ -27,20 +27,28 @@ inline constexpr int kMaxPanTiltSpeed = 15;
 inline constexpr int kMaxLensSpeed = 3; // zoom and focus
 inline constexpr int kLensTagCount = 2; // tag 0 and tag 1 of the zoom and focus pairs
 
-struct Direction {
-  int tag;               // the direction button's tag, clockwise from left
+// The eight directions of the pad, clockwise from left, in the one order that
+// the buttons' tags, the arrows, the stick and the keys all follow.
+enum class Direction { Left, UpLeft, Up, UpRight, Right, DownRight, Down, DownLeft };
+struct DirectionFacts {
+  Direction direction;
+  int tag;               // the direction button's tag
   std::string_view name; // as the decoder shows it
+  int x, y;              // a step that way: x to the right, y down
 };
-inline constexpr std::array<Direction, 8> kDirections = {{
-    {8, "left"},
-    {9, "up-left"},
-    {10, "up"},
-    {11, "up-right"},
-    {12, "right"},
-    {13, "down-right"},
-    {14, "down"},
-    {15, "down-left"},
+inline constexpr std::array<DirectionFacts, 8> kDirections = {{
+    {Direction::Left, 8, "left", -1, 0},
+    {Direction::UpLeft, 9, "up-left", -1, -1},
+    {Direction::Up, 10, "up", 0, -1},
+    {Direction::UpRight, 11, "up-right", 1, -1},
+    {Direction::Right, 12, "right", 1, 0},
+    {Direction::DownRight, 13, "down-right", 1, 1},
+    {Direction::Down, 14, "down", 0, 1},
+    {Direction::DownLeft, 15, "down-left", -1, 1},
 }};
+constexpr const DirectionFacts &factsOf(Direction direction) { return kDirections[std::size_t(direction)]; }
+// The direction a step of (x, y) points to, each -1, 0 or 1; none for (0, 0).
+std::optional<Direction> directionOf(int x, int y);
 
 // "28" + direction digit + pan speed digit + tilt speed digit.
 std::optional<CommandField> moveCommand(int directionTag, int panSpeed, int tiltSpeed);

@@ -26,7 +26,8 @@ std::optional<std::string> describeMove(std::string_view t) { // "28" dir pan ti
   const auto tag = hexValue(t[2]);
   const auto pan = hexValue(t[3]);
   const auto tilt = hexValue(t[4]);
-  const auto d = std::find_if(kDirections.begin(), kDirections.end(), [&](const Direction &x) { return x.tag == tag; });
+  const auto d =
+      std::find_if(kDirections.begin(), kDirections.end(), [&](const DirectionFacts &x) { return x.tag == tag; });
   if (d == kDirections.end() || !pan || !tilt) return std::nullopt;
   return "move " + std::string(d->name) + " pan " + std::to_string(*pan) + " tilt " + std::to_string(*tilt);
 }

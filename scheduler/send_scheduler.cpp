@@ -8,11 +8,17 @@ void SendScheduler::start(int repeats) {
   delay_.setEnabled(true);
 }
 
-void SendScheduler::onDelayTick() {
+void SendScheduler::onDelayTick() { firstSend(window_.selectedChannel()); }
+
+void SendScheduler::sendNowTo(int channel) {
+  if (delay_.isEnabled()) firstSend(channel);
+}
+
+void SendScheduler::firstSend(int channel) {
   delay_.setEnabled(false);
   // Nothing goes out before an action wrote a command, nor without a camera
   // address: the request ends here.
-  if (!line_.hasCommand() || !line_.writeHeader()) return;
+  if (!frame_.hasCommand() || !frame_.writeHeader(channel)) return;
   put();
   if (repeatCount_ > 0) repeat_.setEnabled(true);
 }
@@ -24,16 +30,16 @@ void SendScheduler::onRepeatTick() {
 
 void SendScheduler::put() {
   stepIndicator();
-  const bool written = line_.send();
+  const bool written = line_.write(frame_.bytes());
   if (!keepFailedStops_) return;
-  waiting_.sent(line_.frame(), written);
+  waiting_.sent(frame_.bytes(), written);
   if (stopsWaiting()) resend_.setEnabled(true);
 }
 
 void SendScheduler::onResendTick() {
   for (const ptz::Frame &stop : waiting_.round()) {
     stepIndicator();
-    waiting_.resent(stop, line_.resend(stop));
+    waiting_.resent(stop, line_.write(stop));
   }
   if (!stopsWaiting()) resend_.setEnabled(false);
 }
@@ -49,7 +55,7 @@ bool SendScheduler::endHold() {
 
 void SendScheduler::stepIndicator() {
   indicatorPosition_ = (indicatorPosition_ + 1) % kIndicatorFrames;
-  line_.showIndicator(kIndicator[static_cast<std::size_t>(indicatorPosition_)]);
+  window_.showIndicator(kIndicator[static_cast<std::size_t>(indicatorPosition_)]);
 }
 
 } // namespace sched

@@ -1,14 +1,19 @@
 #pragma once
-// The send scheduler: turns an action into one send request. The first send
+// The sender: owns the one pending frame and puts it on the line. An action
+// writes the frame's command field and starts a send request; the first send
 // comes from a one-shot delay timer, repeats from a repeat timer while a
 // button is held, and a release either cancels a request whose first send is
 // still pending or ends the repeats. The activity indicator steps before
 // every frame. A stop that did not reach the line is sent again from a third
 // timer until it does, or for about ten seconds (waiting_stops.h).
 //
+// The flow is window -> sender -> line, with one question back: the channel
+// a first send addresses.
+//
 // States, given by the delay and repeat timers: idle (both off), first send
 // pending (delay on), repeating (repeat on).
 
+#include "commands.h"
 #include "frame.h"
 #include "waiting_stops.h"
 
@@ -18,31 +23,35 @@
 
 namespace sched {
 
-// A timer as the scheduler drives it: enabling an enabled timer changes
-// nothing, enabling starts a full interval, disabling drops the pending tick.
-class Timer {
+// A timer's Enabled switch as the sender drives it: enabling an enabled timer
+// changes nothing, enabling starts a full interval, disabling drops the
+// pending tick.
+class TimerSwitch {
 public:
   virtual bool isEnabled() const = 0;
   virtual void setEnabled(bool enabled) = 0;
 
 protected:
-  ~Timer() = default;
+  ~TimerSwitch() = default;
 };
 
-// The pending frame and the line, as the scheduler uses them.
+// The window, as the sender sees it.
+class Window {
+public:
+  // The channel a request's first send addresses: the selected one; a
+  // channel without a camera address (-1) sends nothing.
+  virtual int selectedChannel() const = 0;
+  virtual void showIndicator(std::string_view frame) = 0;
+
+protected:
+  ~Window() = default;
+};
+
+// Where frames go.
 class Line {
 public:
-  // False while the command field was never written.
-  virtual bool hasCommand() const = 0;
-  // Writes the header for the selected channel; false when it has no camera address.
-  virtual bool writeHeader() = 0;
-  // Puts the pending frame on the line; true when every byte was written.
-  virtual bool send() = 0;
-  // The pending frame as it was last sent.
-  virtual const ptz::Frame &frame() const = 0;
-  // Puts a kept frame on the line again; true when every byte was written.
-  virtual bool resend(const ptz::Frame &frame) = 0;
-  virtual void showIndicator(std::string_view frame) = 0;
+  // Puts a whole frame on the line; true when every byte was written.
+  virtual bool write(const ptz::Frame &frame) = 0;
 
 protected:
   ~Line() = default;
@@ -60,15 +69,32 @@ inline constexpr std::array<std::string_view, kIndicatorFrames> kIndicator = {
 class SendScheduler {
 public:
   // `resend` runs every kStopResendIntervalMs while it is enabled.
-  SendScheduler(Timer &delay, Timer &repeat, Timer &resend, Line &line)
-      : delay_(delay), repeat_(repeat), resend_(resend), line_(line) {}
+  SendScheduler(TimerSwitch &delay, TimerSwitch &repeat, TimerSwitch &resend, Window &window, Line &line)
+      : delay_(delay), repeat_(repeat), resend_(resend), window_(window), line_(line) {}
+
+  // Parts of the pending frame's command field, as the actions write them:
+  // a whole command, its last character, the three stops, and the first
+  // four characters that a group of functions shares.
+  void writeCommand(ptz::CommandField field) { frame_.writeCommand(field); }
+  void writeLast(char last) { frame_.writeLast(last); }
+  void CommandPTStop() { frame_.writeCommand(ptz::kPanTiltStop); }
+  void CommandZoomStop() { frame_.writeCommand(ptz::kZoomStop); }
+  void CommandFocusStop() { frame_.writeCommand(ptz::kFocusStop); }
+  void CommandAutoPan() { frame_.writePrefix(ptz::kAutoPanPrefix); }
+  void CommandPatrol() { frame_.writePrefix(ptz::kPatrolPrefix); }
+  void CommandAF() { frame_.writePrefix(ptz::kAfPrefix); }
+  void CommandLL() { frame_.writePrefix(ptz::kLlPrefix); }
+  const ptz::PendingFrame &frame() const { return frame_; }
 
   // Starts a request with `repeats` repeats after the first send. A request
   // made while repeats run stops them first. A first send already pending
   // keeps its timing and will carry the newest command.
   void start(int repeats);
-  // The delay timer's tick: the first send of the request.
+  // The delay timer's tick: the first send of the request, to the selected channel.
   void onDelayTick();
+  // The first send of a pending request now, to `channel` whatever is
+  // selected by then: a hold's release on the camera the hold started on.
+  void sendNowTo(int channel);
   // The repeat timer's tick: one more send of the unchanged frame.
   void onRepeatTick();
   // The resend timer's tick: each stop still waiting, once more.
@@ -88,13 +114,17 @@ public:
   int indicatorPosition() const { return indicatorPosition_; }
 
 private:
-  // Steps the indicator and sends the pending frame.
+  // The first send: the header for `channel`, then the frame.
+  void firstSend(int channel);
+  // Steps the indicator and puts the pending frame on the line.
   void put();
 
-  Timer &delay_;
-  Timer &repeat_;
-  Timer &resend_;
+  TimerSwitch &delay_;
+  TimerSwitch &repeat_;
+  TimerSwitch &resend_;
+  Window &window_;
   Line &line_;
+  ptz::PendingFrame frame_;
   WaitingStops waiting_{kStopResendRounds};
   bool keepFailedStops_ = true;
   std::int32_t repeatCount_ = 0;

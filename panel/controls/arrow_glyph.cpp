@@ -1,40 +1,25 @@
 #include "arrow_glyph.h"
 
+#include "colours.h"
+
 #include <QPainter>
 #include <QPainterPath>
 
+#include <QtMath>
 #include <algorithm>
+#include <cmath>
 
 namespace {
-const QColor kFace(0xC0, 0xC0, 0xC0);
 const QColor kOutline(0x40, 0x40, 0x40);
-const QColor kArrow(0, 0, 128);
 
-// Degrees clockwise from "pointing right".
-qreal angleOf(ArrowDirection d) {
-  switch (d) {
-  case ArrowDirection::Right:
-    return 0;
-  case ArrowDirection::DownRight:
-    return 45;
-  case ArrowDirection::Down:
-    return 90;
-  case ArrowDirection::DownLeft:
-    return 135;
-  case ArrowDirection::Left:
-    return 180;
-  case ArrowDirection::UpLeft:
-    return 225;
-  case ArrowDirection::Up:
-    return 270;
-  case ArrowDirection::UpRight:
-    return 315;
-  }
-  return 0;
+// Degrees clockwise from "pointing right" (y is down).
+qreal angleOf(ptz::Direction direction) {
+  const ptz::DirectionFacts &facts = ptz::factsOf(direction);
+  return qRadiansToDegrees(std::atan2(qreal(facts.y), qreal(facts.x)));
 }
 } // namespace
 
-QPixmap arrowGlyph(QSize size, ArrowDirection direction, qreal devicePixelRatio) {
+QPixmap arrowGlyph(QSize size, ptz::Direction direction, qreal devicePixelRatio) {
   QPixmap picture(size * devicePixelRatio);
   picture.setDevicePixelRatio(devicePixelRatio); // the painter works in logical pixels
   picture.fill(Qt::transparent);
@@ -43,7 +28,7 @@ QPixmap arrowGlyph(QSize size, ArrowDirection direction, qreal devicePixelRatio)
 
   const QRectF face = QRectF(QPointF(0, 0), QSizeF(size)).adjusted(0.5, 0.5, -0.5, -0.5);
   p.setPen(QPen(kOutline, 1));
-  p.setBrush(kFace);
+  p.setBrush(colours::kSilver);
   p.drawRoundedRect(face, 5, 5);
 
   // An arrow pointing right in a box of -1..1, turned and scaled into the face.
@@ -53,8 +38,8 @@ QPixmap arrowGlyph(QSize size, ArrowDirection direction, qreal devicePixelRatio)
   place.translate(size.width() / 2.0, size.height() / 2.0);
   place.rotate(angleOf(direction));
   place.scale(half, half);
-  p.setPen(QPen(kArrow.darker(130), 0.8));
-  p.setBrush(kArrow);
+  p.setPen(QPen(colours::kNavy.darker(130), 0.8));
+  p.setBrush(colours::kNavy);
   p.drawPolygon(place.map(arrow));
   return picture;
 }

@@ -6,6 +6,8 @@
 #include <QSignalBlocker>
 #include <QStyledItemDelegate>
 
+#include <algorithm>
+
 namespace {
 class FixedHeightDelegate : public QStyledItemDelegate {
 public:
@@ -143,4 +145,18 @@ void Selector::onPicked(int index) {
   lineEdit()->selectAll();
   rememberText();
   emit changed(this);
+}
+
+void Selector::pick(int index) {
+  if (index < 0 || index >= count()) return;
+  {
+    const QSignalBlocker quiet(this);
+    setCurrentIndex(index);
+  }
+  onPicked(index);
+}
+
+void Selector::step(int by) {
+  const int index = std::clamp(currentIndex() + by, 0, count() - 1);
+  if (index != currentIndex()) pick(index);
 }

@@ -28,6 +28,12 @@ public:
   QString text() const { return currentText(); }
   void setText(const QString &text);
   QString entryText(int index) const { return index >= 0 && index < count() ? itemText(index) : QString(); }
+  // As the operator picks entry `index` from the list: `changed` fires. An
+  // index outside the list does nothing.
+  void pick(int index);
+  // As Down (by 1) and Up (by -1) in the box: the next or previous entry is
+  // picked; nothing past either end.
+  void step(int by);
 
 signals:
   void changed(QObject *sender);

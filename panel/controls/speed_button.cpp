@@ -15,6 +15,12 @@ void SpeedButton::setDown(bool down) {
   update();
 }
 
+void SpeedButton::setPressedLook(bool pressed) {
+  if (pressedLook_ == pressed) return;
+  pressedLook_ = pressed;
+  update();
+}
+
 void SpeedButton::setFlat(bool flat) {
   flat_ = flat;
   update();

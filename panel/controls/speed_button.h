@@ -25,6 +25,8 @@ public:
 
   bool isDown() const { return down_; }
   void setDown(bool down);
+  // Drawn pressed while another input than the mouse holds it.
+  void setPressedLook(bool pressed);
   bool isTwoState() const { return twoState_; }
   void setTwoState(bool twoState) { twoState_ = twoState; }
   bool isFlat() const { return flat_; }
@@ -59,9 +61,10 @@ protected:
   void leaveEvent(QEvent *event) override;
 
 private:
-  bool drawnPressed() const { return down_ || (leftHeld_ && pointerInside_); }
+  bool drawnPressed() const { return down_ || pressedLook_ || (leftHeld_ && pointerInside_); }
 
   bool down_ = false;
+  bool pressedLook_ = false;
   bool twoState_ = false;
   bool flat_ = false;
   bool leftHeld_ = false;

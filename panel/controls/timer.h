@@ -7,21 +7,23 @@
 // 1 ms interval is not rounded up to the loop's whole milliseconds after work
 // done before it sleeps (a repaint). Where no timerfd can be made, a QTimer.
 
+#include "send_scheduler.h"
+
 #include <QObject>
 #include <QSocketNotifier>
 #include <QTimer>
 
 #include <memory>
 
-class Timer : public QObject {
+class Timer : public QObject, public sched::TimerSwitch {
   Q_OBJECT
 
 public:
   Timer(int intervalMs, bool enabled, QObject *parent = nullptr);
   ~Timer() override;
 
-  bool isEnabled() const { return enabled_; }
-  void setEnabled(bool enabled);
+  bool isEnabled() const override { return enabled_; }
+  void setEnabled(bool enabled) override;
   int interval() const { return intervalMs_; }
   // Milliseconds to the next tick; -1 while disabled.
   int remainingTime() const;

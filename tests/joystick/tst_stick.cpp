@@ -12,6 +12,9 @@ QPoint at(double degrees, double reach) {
   const double r = degrees * 3.14159265358979 / 180.0;
   return {int(std::lround(reach * std::cos(r))), int(std::lround(reach * std::sin(r)))};
 }
+
+// The tag of the direction button a stick holds; 0 for none.
+int tagHeld(std::optional<ptz::Direction> direction) { return direction ? ptz::factsOf(*direction).tag : 0; }
 } // namespace
 
 class StickTest : public QObject {
@@ -20,7 +23,7 @@ class StickTest : public QObject {
 private slots:
   void octants_data() {
     QTest::addColumn<double>("degrees");
-    QTest::addColumn<int>("tag");
+    QTest::addColumn<int>("tag"); // of the direction button it holds
     QTest::newRow("right") << 0.0 << 12;
     QTest::newRow("down-right") << 45.0 << 13;
     QTest::newRow("down") << 90.0 << 14;
@@ -36,7 +39,7 @@ private slots:
     QFETCH(int, tag);
     joy::Stick stick(8000, 3000);
     const QPoint p = at(degrees, 30000);
-    QCOMPARE(stick.update(p.x(), p.y()), std::optional<int>(tag));
+    QCOMPARE(tagHeld(stick.update(p.x(), p.y())), tag);
   }
 
   // Each step: where the stick is, and what it then holds (0: nothing).
@@ -57,7 +60,7 @@ private slots:
     joy::Stick stick(8000, 3000);
     for (qsizetype i = 0; i < points.size(); ++i) {
       const QPoint p = at(points[i].x(), points[i].y());
-      QCOMPARE(stick.update(p.x(), p.y()).value_or(0), held[i]);
+      QCOMPARE(tagHeld(stick.update(p.x(), p.y())), held[i]);
     }
   }
 };

@@ -22,6 +22,8 @@ namespace {
 const QString kPortError = QStringLiteral("Ошибка инициализации порта");
 const QString kSendError = QStringLiteral("Ошибка передачи");
 const QString kTitle = QStringLiteral("Управление поворотным устройством");
+const QColor kNavy(0, 0, 128);
+const QColor kRed(192, 0, 0);
 
 QColor indicatorColour(const TfmZodo &window) { return window.lbInd->palette().color(QPalette::WindowText); }
 
@@ -125,7 +127,7 @@ private slots:
     }
     QVERIFY(rig.window->isVisible());
     QCOMPARE(rig.window->windowTitle(), kSendError);
-    QCOMPARE(indicatorColour(*rig.window), TfmZodo::kRed);
+    QCOMPARE(indicatorColour(*rig.window), kRed);
   }
 
   // A USB adapter unplugged while nothing is sent: the caption and the
@@ -137,17 +139,17 @@ private slots:
     QVERIFY(adapter.pointAt(rig.line));
     QCOMPARE(rig.start(1, adapter.path.toLocal8Bit()), QStringList("00 300AF"));
     QCOMPARE(rig.window->windowTitle(), kTitle);
-    QCOMPARE(indicatorColour(*rig.window), TfmZodo::kNavy);
+    QCOMPARE(indicatorColour(*rig.window), kNavy);
     rig.line.closeMaster(); // its node goes with it
     QTRY_COMPARE(rig.window->windowTitle(), kSendError);
-    QCOMPARE(indicatorColour(*rig.window), TfmZodo::kRed);
+    QCOMPARE(indicatorColour(*rig.window), kRed);
     PtyPair replugged;
     FrameTap tap(replugged);
     QVERIFY(adapter.pointAt(replugged));
     rig.click(rig.window->sbAGC);
     QCOMPARE(tap.next(1), QStringList("00 300AE"));
     QCOMPARE(rig.window->windowTitle(), kTitle);
-    QCOMPARE(indicatorColour(*rig.window), TfmZodo::kNavy);
+    QCOMPARE(indicatorColour(*rig.window), kNavy);
     QCOMPARE(tap.during(30), QStringList()); // nothing sent twice
   }
 

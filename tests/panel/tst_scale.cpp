@@ -18,8 +18,8 @@ private slots:
     QCOMPARE(button.size(), QSize(68, 50) * 2);
     // The picture sits at (3, 4) in a 68 × 50 button; compare its inside,
     // clear of the rounded corners, with the drawing made at twice the pixels.
-    const QImage sharp = arrowGlyph({60, 42}, ArrowDirection::Up, 2).toImage().convertToFormat(button.format());
-    const QImage stretched = arrowGlyph({60, 42}, ArrowDirection::Up, 1)
+    const QImage sharp = arrowGlyph({60, 42}, ptz::Direction::Up, 2).toImage().convertToFormat(button.format());
+    const QImage stretched = arrowGlyph({60, 42}, ptz::Direction::Up, 1)
                                  .toImage()
                                  .scaled(120, 84, Qt::IgnoreAspectRatio, Qt::FastTransformation)
                                  .convertToFormat(button.format());

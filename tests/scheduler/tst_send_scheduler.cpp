@@ -6,7 +6,7 @@
 
 namespace {
 
-struct HandTimer final : sched::Timer {
+struct HandTimer final : sched::TimerSwitch {
   bool enabled = false;
   int starts = 0; // times it went from off to on, each a full new interval
   bool isEnabled() const override { return enabled; }
@@ -22,26 +22,21 @@ QString describe(const ptz::Frame &frame) {
   return QString::fromLatin1(text + 3, 2) + ' ' + QString::fromLatin1(text + 12, 5);
 }
 
-struct RecordingLine final : sched::Line {
-  bool command = true;
-  bool address = true;
-  bool up = true; // whether frames reach the line
-  int sends = 0;
-  ptz::PendingFrame pending;
-  QStringList written;
+struct RecordingWindow final : sched::Window {
+  int channel = 0;
   QStringList indicator;
-  bool hasCommand() const override { return command; }
-  bool writeHeader() override { return address; }
-  bool send() override {
-    ++sends;
-    return put(pending.bytes());
-  }
-  const ptz::Frame &frame() const override { return pending.bytes(); }
-  bool resend(const ptz::Frame &frame) override { return put(frame); }
+  int selectedChannel() const override { return channel; }
   void showIndicator(std::string_view frame) override {
     indicator << QString::fromLatin1(frame.data(), qsizetype(frame.size()));
   }
-  bool put(const ptz::Frame &frame) {
+};
+
+struct RecordingLine final : sched::Line {
+  bool up = true; // whether frames reach the line
+  int sends = 0;
+  QStringList written;
+  bool write(const ptz::Frame &frame) override {
+    ++sends;
     if (up) written << describe(frame);
     return up;
   }
@@ -49,14 +44,20 @@ struct RecordingLine final : sched::Line {
 
 struct Rig {
   HandTimer delay, repeat, resend;
+  RecordingWindow window;
   RecordingLine line;
-  sched::SendScheduler scheduler{delay, repeat, resend, line};
+  sched::SendScheduler scheduler{delay, repeat, resend, window, line};
+
+  // Whether an action wrote a command before the steps.
+  explicit Rig(bool commandWritten = true) {
+    if (commandWritten) scheduler.writeCommand("28A00");
+  }
 
   // "start:N", "delay", "repeat", "release" (the release of a held control:
   // when the hold ends, a request with no repeats follows), "repeat*N";
-  // "frame:AA:CCCCC" (an action writes the pending frame: camera, command)
-  // and "send:AA:CCCCC" (that frame, sent once), "down" and "up" (the line
-  // fails, works again), "resend", "resend*N".
+  // "frame:AA:CCCCC" (an action writes the command field, the operator has
+  // channel AA selected) and "send:AA:CCCCC" (that frame, sent once), "down"
+  // and "up" (the line fails, works again), "resend", "resend*N".
   void run(const QString &steps) {
     for (const QString &step : steps.split(' ', Qt::SkipEmptyParts)) {
       const QStringList parts = step.split(QRegularExpression("[:*]"));
@@ -68,8 +69,8 @@ struct Rig {
       if (parts[0] == "release" && scheduler.endHold()) scheduler.start(0);
       if (parts[0] == "frame" || parts[0] == "send") {
         const QByteArray command = parts[2].toLatin1();
-        line.pending.writeCommand(ptz::commandField(command[0], command[1], command[2], command[3], command[4]));
-        line.pending.writeHeader(parts[1].toInt());
+        scheduler.writeCommand(ptz::commandField(command[0], command[1], command[2], command[3], command[4]));
+        window.channel = parts[1].toInt();
       }
       if (parts[0] == "send") {
         scheduler.start(0);
@@ -148,9 +149,8 @@ private slots:
     QFETCH(int, sends);
     QFETCH(QString, state);
     QFETCH(int, indicator);
-    Rig rig;
-    rig.line.command = line != "no command";
-    rig.line.address = line != "no address";
+    Rig rig(line != "no command");
+    if (line == "no address") rig.window.channel = -1;
     rig.run(steps);
     QCOMPARE(rig.line.sends, sends);
     QCOMPARE(rig.state(), state);
@@ -207,6 +207,21 @@ private slots:
     QCOMPARE(rig.resend.enabled, waiting);
   }
 
+  // A hold ended by a channel change: its stop goes out at once, to the
+  // camera the hold started on, whatever is selected by then.
+  void sendNowToAnotherChannel() {
+    Rig rig;
+    rig.run("frame:3:28A00 start:10 delay frame:5:28100");
+    QVERIFY(rig.scheduler.endHold());
+    rig.scheduler.CommandPTStop();
+    rig.scheduler.start(0);
+    rig.scheduler.sendNowTo(3);
+    QCOMPARE(rig.line.written, QStringList({"03 28A00", "03 28100"}));
+    QCOMPARE(rig.state(), QStringLiteral("idle"));
+    rig.scheduler.sendNowTo(3); // nothing pending: nothing goes out
+    QCOMPARE(rig.line.sends, 2);
+  }
+
   // Each stop sent again steps the indicator, as every frame does.
   void resendsStepTheIndicator() {
     Rig rig;
@@ -226,8 +241,8 @@ private slots:
   void indicatorOverNineSteps() {
     Rig rig;
     for (int i = 0; i < 9; ++i) rig.scheduler.stepIndicator();
-    QCOMPARE(rig.line.indicator, QStringList({"->------", "-->-----", "--->----", "---->---", "----->--", "------>-",
-                                              "------->", ">-------", "->------"}));
+    QCOMPARE(rig.window.indicator, QStringList({"->------", "-->-----", "--->----", "---->---", "----->--", "------>-",
+                                                "------->", ">-------", "->------"}));
   }
 };
 

@@ -1,8 +1,9 @@
-#include "line_health.h"
+#include "port_line.h"
 
 #include "device_name.h"
 #include "line_url.h"
 #include "port_diagnosis.h"
+#include "ptzport.h"
 
 #include <QFileInfo>
 
@@ -19,26 +20,36 @@ bool isNetworkLine(const QString &device) {
 
 } // namespace
 
-LineHealth::LineHealth(std::uint32_t port, QObject *parent)
-    : QObject(parent), port_(port), device_(QString::fromLocal8Bit(ptz::DeviceName(port).path())) {}
+PortLine::PortLine(QObject *parent) : QObject(parent) {}
 
-LineHealth::~LineHealth() {
+PortLine::~PortLine() {
   if (diagnosis_) diagnosis_->wait();
 }
 
-void LineHealth::opened(bool ok) {
-  if (ok) {
+bool PortLine::open(std::uint32_t port) {
+  port_ = port;
+  device_ = QString::fromLocal8Bit(ptz::DeviceName(port).path());
+  if (ptzportOpen(port) == 0) {
     watchDevice();
-    return;
+    return true;
   }
   setState(State::OpenFailed);
-  diagnosis_.reset(QThread::create([port = port_] { say(ptz::describeOpenFailure(port)); }));
+  diagnosis_.reset(QThread::create([port] { say(ptz::describeOpenFailure(port)); }));
   diagnosis_->start();
+  return false;
 }
 
-void LineHealth::sent(bool written) {
-  if (!written && state_ == State::Working) sendingFailed();
-  if (written && state_ == State::SendFailed) {
+bool PortLine::write(const ptz::Frame &frame) {
+  const bool ok = ptzportSend(frame.data(), static_cast<uint32_t>(frame.size())) == 0;
+  written(ok);
+  return ok;
+}
+
+void PortLine::close() { ptzportClose(); }
+
+void PortLine::written(bool ok) {
+  if (!ok && state_ == State::Working) sendingFailed();
+  if (ok && state_ == State::SendFailed) {
     say("port " + std::to_string(port_) + " (" + device_.toStdString() + ") works again");
     setState(State::Working);
     watchDevice(); // a folder that went with the device is watched again
@@ -47,27 +58,27 @@ void LineHealth::sent(bool written) {
 
 // The folder of the device's name, and that of the device it links to: an
 // adapter's /dev/serial/by-id link and its /dev/ttyUSB node go together.
-void LineHealth::watchDevice() {
+void PortLine::watchDevice() {
   if (isNetworkLine(device_)) return;
   if (!watcher_) {
     watcher_ = std::make_unique<QFileSystemWatcher>();
-    connect(watcher_.get(), &QFileSystemWatcher::directoryChanged, this, &LineHealth::deviceFolderChanged);
+    connect(watcher_.get(), &QFileSystemWatcher::directoryChanged, this, &PortLine::deviceFolderChanged);
   }
   const QFileInfo name(device_);
   for (const QString &folder : {name.absolutePath(), QFileInfo(name.canonicalFilePath()).absolutePath()})
     if (!folder.isEmpty() && !watcher_->directories().contains(folder)) watcher_->addPath(folder);
 }
 
-void LineHealth::deviceFolderChanged() {
+void PortLine::deviceFolderChanged() {
   if (state_ == State::Working && !QFileInfo::exists(device_)) sendingFailed();
 }
 
-void LineHealth::sendingFailed() {
+void PortLine::sendingFailed() {
   say(ptz::describeSendFailure(port_));
   setState(State::SendFailed);
 }
 
-void LineHealth::setState(State state) {
+void PortLine::setState(State state) {
   state_ = state;
   emit changed(state);
 }
