@@ -16,14 +16,14 @@ constexpr QSize kLensArrow{42, 22};
 
 // The direction pad, focus and zoom: flat buttons with arrow pictures.
 // The tag of a direction button is its direction's.
-ControlRow direction(const char *name, SpeedButton *Z::*member, QRect place, A arrow, QSize glyph) {
-  return {.name = name, .member = member, .place = place, .tag = ptz::factsOf(arrow).tag, .flat = true, .arrow = arrow,
-          .glyphSize = glyph, .onMouseDown = &Z::sbPtzMouseDown, .onMouseUp = &Z::sbPtzMouseUp};
+ControlRow direction(const char *name, SpeedButton *Z::*member, QRect place, A arrow, QSize glyph, const char *says) {
+  return {.name = name, .member = member, .place = place, .says = says, .tag = ptz::factsOf(arrow).tag, .flat = true,
+          .arrow = arrow, .glyphSize = glyph, .onMouseDown = &Z::sbPtzMouseDown, .onMouseUp = &Z::sbPtzMouseUp};
 }
 
 ControlRow lens(const char *name, SpeedButton *Z::*member, QRect place, int tag, A arrow, MouseHandler down,
-                MouseHandler up) {
-  return {.name = name, .member = member, .place = place, .tag = tag, .flat = true, .arrow = arrow,
+                MouseHandler up, const char *says) {
+  return {.name = name, .member = member, .place = place, .says = says, .tag = tag, .flat = true, .arrow = arrow,
           .glyphSize = kLensArrow, .onMouseDown = down, .onMouseUp = up};
 }
 
@@ -36,8 +36,8 @@ ControlRow functionSwitch(const char *name, SpeedButton *Z::*member, QRect place
 
 // A hidden momentary button that runs `onClick` (none for the inert groups).
 ControlRow single(const char *name, SpeedButton *Z::*member, QGroupBox *Z::*parent, QRect place, const char *caption,
-                  NotifyHandler onClick = nullptr, int fontHeight = 11) {
-  return {.name = name, .member = member, .parent = parent, .place = place, .caption = caption,
+                  NotifyHandler onClick = nullptr, int fontHeight = 11, const char *says = "") {
+  return {.name = name, .member = member, .parent = parent, .place = place, .caption = caption, .says = says,
           .fontHeight = fontHeight, .shown = false, .layout = LayoutSet::Advanced, .onClick = onClick};
 }
 
@@ -52,9 +52,9 @@ ControlRow speedLabel(const char *name, QLabel *Z::*member, QRect place, const c
 }
 
 ControlRow speedBar(const char *name, TrackBar *Z::*member, int left, int maximum, int pageSize, int position,
-                    NotifyHandler onChange) {
-  return {.name = name, .member = member, .parent = &Z::gbSpeed, .place = {left, 40, 33, 121}, .shown = false,
-          .layout = LayoutSet::Speed, .maximum = maximum, .pageSize = pageSize, .position = position,
+                    NotifyHandler onChange, const char *says) {
+  return {.name = name, .member = member, .parent = &Z::gbSpeed, .place = {left, 40, 33, 121}, .says = says,
+          .shown = false, .layout = LayoutSet::Speed, .maximum = maximum, .pageSize = pageSize, .position = position,
           .onChange = onChange};
 }
 
@@ -68,33 +68,37 @@ ControlRow held(const char *name, SpeedButton *Z::*member, QGroupBox *Z::*parent
 
 const ControlRow kRows[] = {
     // Top row.
-    {.name = "lbInd", .member = &Z::lbInd, .place = {8, 4, 53, 20}, .caption = ">-------", .fontHeight = 16,
-     .navy = true},
-    {.name = "cbChannel", .member = &Z::cbChannel, .place = {72, 5, 193, 21}, .onChange = &Z::cbChannelChange},
-    {.name = "sbMore", .member = &Z::sbMore, .place = {272, 5, 24, 21}, .caption = ">>", .flat = true,
-     .groupIndex = 4, .captionTop = 1, .onClick = &Z::sbMoreClick},
-    {.name = "sbMoreAll", .member = &Z::sbMoreAll, .place = {497, 5, 24, 21}, .caption = ">>", .shown = false,
-     .layout = LayoutSet::Speed, .flat = true, .groupIndex = 5, .captionTop = 1, .onClick = &Z::sbMoreAllClick},
+    {.name = "lbInd", .member = &Z::lbInd, .place = {8, 4, 53, 20}, .caption = ">-------", .says = "Индикатор передачи",
+     .fontHeight = 16, .navy = true},
+    {.name = "cbChannel", .member = &Z::cbChannel, .place = {72, 5, 193, 21}, .says = "Канал",
+     .onChange = &Z::cbChannelChange},
+    {.name = "sbMore", .member = &Z::sbMore, .place = {272, 5, 24, 21}, .caption = ">>", .says = "Скорости",
+     .flat = true, .groupIndex = 4, .captionTop = 1, .onClick = &Z::sbMoreClick},
+    {.name = "sbMoreAll", .member = &Z::sbMoreAll, .place = {497, 5, 24, 21}, .caption = ">>", .says = "Все функции",
+     .shown = false, .layout = LayoutSet::Speed, .flat = true, .groupIndex = 5, .captionTop = 1,
+     .onClick = &Z::sbMoreAllClick},
 
     // Direction pad; the tags run clockwise from left.
-    direction("sbLu", &Z::sbLu, {8, 32, 50, 50}, A::UpLeft, kCornerArrow),
-    direction("sbUp", &Z::sbUp, {59, 32, 68, 50}, A::Up, kWideArrow),
-    direction("sbRu", &Z::sbRu, {128, 32, 50, 50}, A::UpRight, kCornerArrow),
-    direction("sbLt", &Z::sbLt, {8, 82, 50, 69}, A::Left, kTallArrow),
-    direction("sbRt", &Z::sbRt, {128, 82, 50, 69}, A::Right, kTallArrow),
-    direction("sbLd", &Z::sbLd, {8, 152, 50, 50}, A::DownLeft, kCornerArrow),
-    direction("sbDn", &Z::sbDn, {59, 152, 68, 50}, A::Down, kWideArrow),
-    direction("sbRd", &Z::sbRd, {128, 152, 50, 50}, A::DownRight, kCornerArrow),
+    direction("sbLu", &Z::sbLu, {8, 32, 50, 50}, A::UpLeft, kCornerArrow, "Вверх и влево"),
+    direction("sbUp", &Z::sbUp, {59, 32, 68, 50}, A::Up, kWideArrow, "Вверх"),
+    direction("sbRu", &Z::sbRu, {128, 32, 50, 50}, A::UpRight, kCornerArrow, "Вверх и вправо"),
+    direction("sbLt", &Z::sbLt, {8, 82, 50, 69}, A::Left, kTallArrow, "Влево"),
+    direction("sbRt", &Z::sbRt, {128, 82, 50, 69}, A::Right, kTallArrow, "Вправо"),
+    direction("sbLd", &Z::sbLd, {8, 152, 50, 50}, A::DownLeft, kCornerArrow, "Вниз и влево"),
+    direction("sbDn", &Z::sbDn, {59, 152, 68, 50}, A::Down, kWideArrow, "Вниз"),
+    direction("sbRd", &Z::sbRd, {128, 152, 50, 50}, A::DownRight, kCornerArrow, "Вниз и вправо"),
     {.name = "sbAuto", .member = &Z::sbAuto, .place = {68, 92, 50, 50}, .caption = "А" /* Cyrillic */,
-     .fontHeight = 32, .navy = true, .flat = true, .groupIndex = 1, .captionTop = 5, .onClick = &Z::sbAutoClick},
+     .says = "Автоматический режим", .fontHeight = 32, .navy = true, .flat = true, .groupIndex = 1, .captionTop = 5, .onClick = &Z::sbAutoClick},
 
     // Focus and zoom.
     {.name = "Label2", .member = &Z::Label2, .place = {218, 36, 47, 13}, .caption = "ФОКУС", .centred = true},
-    lens("sbFocusUp", &Z::sbFocusUp, {192, 56, 50, 30}, 0, A::Left, &Z::sbFocusMouseDown, &Z::sbFocusMouseUp),
-    lens("sbFocusDn", &Z::sbFocusDn, {243, 56, 50, 30}, 1, A::Right, &Z::sbFocusMouseDown, &Z::sbFocusMouseUp),
+    lens("sbFocusUp", &Z::sbFocusUp, {192, 56, 50, 30}, 0, A::Left, &Z::sbFocusMouseDown, &Z::sbFocusMouseUp,
+         "Фокус ближе"),
+    lens("sbFocusDn", &Z::sbFocusDn, {243, 56, 50, 30}, 1, A::Right, &Z::sbFocusMouseDown, &Z::sbFocusMouseUp,
+         "Фокус дальше"),
     {.name = "Label3", .member = &Z::Label3, .place = {228, 92, 28, 13}, .caption = "ЗУМ", .centred = true},
-    lens("sbZumUp", &Z::sbZumUp, {192, 112, 50, 30}, 0, A::Left, &Z::sbZoomMouseDown, &Z::sbZoomMouseUp),
-    lens("sbZumDn", &Z::sbZumDn, {243, 112, 50, 30}, 1, A::Right, &Z::sbZoomMouseDown, &Z::sbZoomMouseUp),
+    lens("sbZumUp", &Z::sbZumUp, {192, 112, 50, 30}, 0, A::Left, &Z::sbZoomMouseDown, &Z::sbZoomMouseUp, "Зум +"),
+    lens("sbZumDn", &Z::sbZumDn, {243, 112, 50, 30}, 1, A::Right, &Z::sbZoomMouseDown, &Z::sbZoomMouseUp, "Зум −"),
 
     // Lens switches.
     {.name = "sbIris", .member = &Z::sbIris, .place = {200, 150, 81, 25}, .caption = "Iris", .fontHeight = 21,
@@ -108,17 +112,19 @@ const ControlRow kRows[] = {
     speedLabel("lbTilt", &Z::lbTilt, {61, 24, 28, 13}, "TILT"),
     speedLabel("lbZoom", &Z::lbZoom, {108, 24, 37, 13}, "ZOOM"),
     speedLabel("lbFocus", &Z::lbFocus, {151, 24, 42, 13}, "FOCUS"),
-    speedBar("tbPan", &Z::tbPan, 16, 15, 3, 5, &Z::tbPanChange),
-    speedBar("tbTilt", &Z::tbTilt, 64, 15, 3, 5, &Z::tbTiltChange),
-    speedBar("tbZoom", &Z::tbZoom, 112, 3, 1, 1, &Z::tbZoomChange),
-    speedBar("tbFocus", &Z::tbFocus, 160, 3, 1, 1, &Z::tbFocusChange),
+    speedBar("tbPan", &Z::tbPan, 16, 15, 3, 5, &Z::tbPanChange, "Скорость поворота"),
+    speedBar("tbTilt", &Z::tbTilt, 64, 15, 3, 5, &Z::tbTiltChange, "Скорость наклона"),
+    speedBar("tbZoom", &Z::tbZoom, 112, 3, 1, 1, &Z::tbZoomChange, "Скорость зума"),
+    speedBar("tbFocus", &Z::tbFocus, 160, 3, 1, 1, &Z::tbFocusChange, "Скорость фокуса"),
 
     // Presets.
     group("gbPreset", &Z::gbPreset, {8, 208, 305, 49}, "Предустановки"),
-    {.name = "cbPreset", .member = &Z::cbPreset, .parent = &Z::gbPreset, .place = {8, 20, 193, 21}, .shown = false,
-     .layout = LayoutSet::Advanced, .onChange = &Z::cbPresetChange},
-    single("sbPresetCall", &Z::sbPresetCall, &Z::gbPreset, {208, 20, 41, 21}, "Call", &Z::sbPresetCallClick),
-    single("sbPresetStore", &Z::sbPresetStore, &Z::gbPreset, {256, 20, 41, 21}, "Set", &Z::sbPresetStoreClick),
+    {.name = "cbPreset", .member = &Z::cbPreset, .parent = &Z::gbPreset, .place = {8, 20, 193, 21},
+     .says = "Предустановка", .shown = false, .layout = LayoutSet::Advanced, .onChange = &Z::cbPresetChange},
+    single("sbPresetCall", &Z::sbPresetCall, &Z::gbPreset, {208, 20, 41, 21}, "Call", &Z::sbPresetCallClick, 11,
+           "Вызвать предустановку"),
+    single("sbPresetStore", &Z::sbPresetStore, &Z::gbPreset, {256, 20, 41, 21}, "Set", &Z::sbPresetStoreClick, 11,
+           "Запомнить предустановку"),
 
     // Auto-pan.
     group("gbAutoPan", &Z::gbAutoPan, {8, 264, 305, 121}, "Автоматическое движение"),

@@ -36,6 +36,7 @@ struct ControlRow {
   QGroupBox *TfmZodo::*parent = nullptr; // none: the window's client area
   QRect place;                           // left, top, width, height in the parent
   const char *caption = "";              // UTF-8
+  const char *says = "";                 // UTF-8: what it is, for a screen reader and a tooltip; else the caption
   int fontHeight = 11;                   // pixels; every font is bold
   bool navy = false;                     // else the window-text colour
   int tag = 0;

@@ -4,6 +4,7 @@
 
 #include "command_line.h"
 #include "joystick_input.h"
+#include "keyboard_input.h"
 #include "termination_signals.h"
 #include "text_lines.h"
 #include "uZodo.h"
@@ -29,6 +30,10 @@ struct JoystickSetup {
   bool fromFile = false;
 };
 
+void reportProblems(const char *file, const QStringList &problems) {
+  for (const QString &problem : problems) std::fprintf(stderr, "domedesk: %s %s\n", file, qPrintable(problem));
+}
+
 // joystick.ini in the settings folder, when there is one; each line it cannot
 // take is reported and left out.
 JoystickSetup readJoystickSetup() {
@@ -36,9 +41,22 @@ JoystickSetup readJoystickSetup() {
   if (!lines) return {joy::plainJoystickMapping(), false};
   QStringList problems;
   JoystickSetup setup{joy::readMapping(*lines, joy::plainJoystickMapping(), problems), true};
-  for (const QString &problem : problems)
-    std::fprintf(stderr, "domedesk: %s %s\n", joy::kMappingFileName, qPrintable(problem));
+  reportProblems(joy::kMappingFileName, problems);
   return setup;
+}
+
+// The default keys, changed by keys.ini in the settings folder when there is
+// one; each line it cannot take is reported and left out.
+KeyMap readKeys() {
+  const auto lines = store::readLines(kKeyMapFileName);
+  if (!lines) return defaultKeyMap();
+  QStringList buttons;
+  for (const ControlRow &row : controlTable())
+    if (std::holds_alternative<SpeedButton * TfmZodo::*>(row.member)) buttons << QString::fromLatin1(row.name);
+  QStringList problems;
+  KeyMap keys = readKeyMap(*lines, defaultKeyMap(), buttons, problems);
+  reportProblems(kKeyMapFileName, problems);
+  return keys;
 }
 
 } // namespace
@@ -60,6 +78,9 @@ int main(int argc, char *argv[]) {
   QObject::connect(&termination, &TerminationSignals::received, &fmZodo, &QWidget::close);
   const JoystickSetup joystickSetup = readJoystickSetup();
   JoystickInput joystick(fmZodo, joystickSetup.mapping, joystickSetup.fromFile);
+  const KeyMap keys = readKeys();
+  KeyboardInput keyboard(fmZodo, keys);
+  fmZodo.showKeys(keys);
   runningWindow = &fmZodo;
   std::atexit(finishRunningWindow);
   fmZodo.show();

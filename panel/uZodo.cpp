@@ -151,6 +151,7 @@ void TfmZodo::buildControls() {
         },
         row.member);
     control->setObjectName(QString::fromLatin1(row.name));
+    control->setAccessibleName(QString::fromUtf8(*row.says ? row.says : row.caption));
     control->setGeometry(row.place);
     if (row.fontHeight != kWindowFontHeight) control->setFont(panelFont(row.fontHeight));
     if (auto *label = qobject_cast<QLabel *>(control)) fitCaption(label);

@@ -7,6 +7,7 @@
 #include "commands.h"
 #include "control_table.h"
 #include "frame.h"
+#include "key_map.h"
 #include "operator_actions.h"
 #include "port_line.h"
 #include "selector.h"
@@ -51,6 +52,9 @@ public:
   // control set (with sbMoreAll) and the advanced control set.
   QList<QWidget *> speedControlSet() const;
   QList<QWidget *> advancedControlSet() const;
+  // Tooltips on the buttons that say what they do: that, and their keys.
+  void showKeys(const KeyMap &keys);
+
   // The control a row of the control table made, and the row of a control.
   QWidget *controlOf(const ControlRow &row) const;
   const ControlRow *rowOf(const QObject *control) const;

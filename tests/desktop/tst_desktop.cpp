@@ -70,10 +70,18 @@ class DesktopTest : public QObject {
 
   // One step an operator takes, in a few words: "press sbUp", "release",
   // "move off", "click sbIris", "type С", "key Down", "key ctrl+a",
-  // "drop cbChannel", "pick 2" (an entry of the dropped list).
+  // "drop cbChannel", "pick 2" (an entry of the dropped list), "hold KP_8"
+  // and "let go KP_8" (a key held down, as long as the steps between take),
+  // "other window" (another program's window takes the focus).
   void act(const QString &step) {
     const QString verb = step.section(' ', 0, 0), what = step.section(' ', 1);
-    if (verb == "press") {
+    if (verb == "hold") {
+      desktop->pressKey(what.toLatin1().constData());
+    } else if (verb == "let") {
+      desktop->releaseKey(what.section(' ', 1).toLatin1().constData());
+    } else if (verb == "other") {
+      desktop->openOtherWindow();
+    } else if (verb == "press") {
       desktop->movePointer(panel->centreOf(kPlaces.value(what)));
       desktop->pressButton();
     } else if (verb == "release") {
@@ -120,6 +128,7 @@ private slots:
   void cleanupTestCase() { desktop.reset(); }
   void cleanup() {
     desktop->releaseButton(); // never leave a button held for the next test
+    desktop->closeOtherWindow();
     panel.reset();
   }
 
@@ -149,6 +158,33 @@ private slots:
     QTest::newRow("preset typed over the shown name, then Call")
         << QStringList{"click sbMore =>", "click sbMoreAll =>", "click cbPreset =>",
                        "key ctrl+a =>",   "type D =>",          "click sbPresetCall => 00 30001"};
+
+    // The keyboard: a held key is one hold, whatever X repeats meanwhile.
+    QTest::newRow("the mouse on sbUp for 6 s")
+        << QStringList{"press sbUp => 00 28A00", "wait 6000 => 00 28A00, 00 28A00", "release => 00 28100"};
+    QTest::newRow("keypad 8 for 6 s, as the mouse")
+        << QStringList{"hold KP_8 => 00 28A00", "wait 6000 => 00 28A00, 00 28A00", "let go KP_8 => 00 28100"};
+    QTest::newRow("keypad 8 with Num Lock on") << QStringList{
+        "key Num_Lock =>", "hold KP_8 => 00 28A00", "wait 1500 =>", "let go KP_8 => 00 28100", "key Num_Lock =>"};
+    QTest::newRow("keypad 4 with the focus in the channel box, which takes no text")
+        << QStringList{"click cbChannel =>", "hold KP_4 => 00 28800", "wait 1500 =>", "let go KP_4 => 00 28100",
+                       "key Down => 01 300AF"};
+    QTest::newRow("keypad 8, then 4 with it: the diagonal")
+        << QStringList{"hold KP_8 => 00 28A00", "hold KP_4 => 00 28900", "wait 1000 =>", "let go KP_4 => 00 28A00",
+                       "let go KP_8 => 00 28100"};
+    QTest::newRow("Ctrl and two arrows: the diagonal")
+        << QStringList{"hold Control_L =>",     "hold Up => 00 28A00",      "hold Right => 00 28B00",
+                       "let go Up => 00 28C00", "let go Right => 00 28100", "let go Control_L =>"};
+    QTest::newRow("keypad + and /: zoom, then focus")
+        << QStringList{"hold KP_Add => 00 20000", "let go KP_Add => 00 28000", "hold KP_Divide => 00 34004",
+                       "let go KP_Divide => 00 34008"};
+    QTest::newRow("Ctrl+Page Down and Ctrl+Page Up: the channels")
+        << QStringList{"key ctrl+Next => 01 300AF", "key ctrl+Next => 02 300AF", "key ctrl+Prior => 01 300AF"};
+    QTest::newRow("F2 calls preset 2") << QStringList{"key F2 => 00 30001"};
+    QTest::newRow("keypad 5 ends the hold; the key still down does nothing")
+        << QStringList{"hold KP_8 => 00 28A00", "key KP_5 => 00 28100", "wait 1000 =>", "let go KP_8 =>"};
+    QTest::newRow("another window takes the focus during a key hold")
+        << QStringList{"hold KP_8 => 00 28A00", "other window => 00 28100", "let go KP_8 =>"};
   }
   void operatorSteps() {
     QFETCH(QStringList, steps);
@@ -157,9 +193,14 @@ private slots:
       const QString step = line.section(" =>", 0, 0);
       const QString after = line.section("=>", 1).trimmed();
       const QStringList expected = after.isEmpty() ? QStringList() : after.split(", ");
-      act(step);
-      if (QTest::currentTestFailed()) return;
-      const QStringList frames = panel->tap.exactly(int(expected.size()), 150);
+      QStringList frames;
+      if (step.startsWith("wait ")) {
+        frames = panel->tap.during(step.section(' ', 1).toInt());
+      } else {
+        act(step);
+        if (QTest::currentTestFailed()) return;
+        frames = panel->tap.exactly(int(expected.size()), 150);
+      }
       QVERIFY2(frames == expected, qPrintable(step + ": " + frames.join(", ") + " where " + expected.join(", ")));
     }
   }

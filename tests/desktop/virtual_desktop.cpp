@@ -298,6 +298,34 @@ void VirtualDesktop::key(const char *name, const QStringList &modifiers) {
   flush();
 }
 
+void VirtualDesktop::pressKey(const char *name, const QStringList &modifiers) {
+  for (const QString &modifier : modifiers)
+    XTestFakeKeyEvent(display_, keycodeFor(XStringToKeysym(modifier.toLatin1().constData())), True, CurrentTime);
+  XTestFakeKeyEvent(display_, keycodeFor(XStringToKeysym(name)), True, CurrentTime);
+  flush();
+}
+
+void VirtualDesktop::releaseKey(const char *name, const QStringList &modifiers) {
+  XTestFakeKeyEvent(display_, keycodeFor(XStringToKeysym(name)), False, CurrentTime);
+  for (const QString &modifier : modifiers)
+    XTestFakeKeyEvent(display_, keycodeFor(XStringToKeysym(modifier.toLatin1().constData())), False, CurrentTime);
+  flush();
+}
+
+void VirtualDesktop::openOtherWindow() {
+  closeOtherWindow();
+  otherWindow_ = XCreateSimpleWindow(display_, DefaultRootWindow(display_), 700, 500, 200, 150, 0, 0, 0xffffff);
+  XMapWindow(display_, otherWindow_);
+  flush();
+}
+
+void VirtualDesktop::closeOtherWindow() {
+  if (otherWindow_ == 0) return;
+  XDestroyWindow(display_, otherWindow_);
+  otherWindow_ = 0;
+  flush();
+}
+
 void VirtualDesktop::type(const QString &text) {
   for (QChar c : text) {
     const unsigned code = keycodeFor(keysymOf(c));

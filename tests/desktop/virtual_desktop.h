@@ -57,6 +57,14 @@ public:
   void click(QPoint onScreen, int button = 1);
   // One key by its X name ("Down", "Tab", "a"), with modifiers held ("Control_L").
   void key(const char *name, const QStringList &modifiers = {});
+  // A key (and its modifiers) pressed and held, and released: while it is
+  // held the X server repeats it, as for a person.
+  void pressKey(const char *name, const QStringList &modifiers = {});
+  void releaseKey(const char *name, const QStringList &modifiers = {});
+  // A window of another program, mapped, which the window manager gives the
+  // focus to; gone with closeOtherWindow().
+  void openOtherWindow();
+  void closeOtherWindow();
   // Text in any script: each character is given a key of its own first.
   void type(const QString &text);
 
@@ -71,5 +79,6 @@ private:
   QString displayName_;
   QString failure_;
   QList<unsigned> spareKeycodes_;
+  unsigned long otherWindow_ = 0;
   QHash<unsigned long, unsigned> givenKeys_; // keysym -> the spare key it was given
 };
