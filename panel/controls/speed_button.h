@@ -27,6 +27,7 @@ public:
   void setDown(bool down);
   // Drawn pressed while another input than the mouse holds it.
   void setPressedLook(bool pressed);
+  bool hasPressedLook() const { return pressedLook_; }
   bool isTwoState() const { return twoState_; }
   void setTwoState(bool twoState) { twoState_ = twoState; }
   bool isFlat() const { return flat_; }

@@ -73,11 +73,29 @@ private slots:
     QVERIFY2(err.isEmpty() ? ran.err.isEmpty() : ran.err.contains(err), qPrintable(ran.err));
   }
 
-  // joystick.ini's lines that cannot be taken are reported with their
-  // numbers; the panel starts all the same.
-  void joystickFileProblems() {
+  // The lines of joystick.ini and keys.ini that cannot be taken are
+  // reported with their numbers; the panel starts all the same.
+  void settingsFileProblems_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QByteArray>("lines");
+    QTest::addColumn<QStringList>("said");
+    QTest::newRow("joystick.ini") << "joystick.ini" << QByteArray("# mine\nstick_x = 3\ntwist = 2\ndead_zone = -5\n")
+                                  << QStringList{"domedesk: joystick.ini line 3: unknown key \"twist\"\n",
+                                                 "domedesk: joystick.ini line 4: dead_zone must be 0 to 32767\n"};
+    QTest::newRow("keys.ini") << "keys.ini"
+                              << QByteArray("# mine\nF1 = sbIris\nF2 = preset 65\nFoo+Bar = sbUp\nF3 = sbNowhere\n")
+                              << QStringList{"domedesk: keys.ini line 3: \"preset 65\" is no control, preset 1 to 64, "
+                                             "channel next or previous, release or none\n",
+                                             "domedesk: keys.ini line 4: \"Foo+Bar\" is not one key\n",
+                                             "domedesk: keys.ini line 5: \"sbNowhere\" is no control, preset 1 to "
+                                             "64, channel next or previous, release or none\n"};
+  }
+  void settingsFileProblems() {
+    QFETCH(QString, file);
+    QFETCH(QByteArray, lines);
+    QFETCH(QStringList, said);
     WorkFolder folder;
-    folder.write("joystick.ini", "# mine\nstick_x = 3\ntwist = 2\ndead_zone = -5\n");
+    folder.write(file, lines);
     PtyPair line;
     FrameTap tap(line);
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -90,11 +108,9 @@ private slots:
     QCOMPARE(tap.next(1, 20000), QStringList("00 300AF"));
     ::kill(static_cast<pid_t>(panel.processId()), SIGTERM);
     QVERIFY(panel.waitForFinished(20000));
-    const QString said = QString::fromLocal8Bit(panel.readAllStandardError());
-    QVERIFY2(said.contains("domedesk: joystick.ini line 3: unknown key \"twist\"\n") &&
-                 said.contains("domedesk: joystick.ini line 4: dead_zone must be 0 to 32767\n") &&
-                 !said.contains("line 2"),
-             qPrintable(said));
+    const QString out = QString::fromLocal8Bit(panel.readAllStandardError());
+    for (const QString &expected : said) QVERIFY2(out.contains(expected), qPrintable(out));
+    QVERIFY2(out.count(file + " line") == said.size(), qPrintable(out));
   }
 
   // The settings folder, as named: the panel reads and writes there, not in
