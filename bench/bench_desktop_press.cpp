@@ -1,8 +1,9 @@
 // Press to wire as an operator meets it: the real domedesk on a virtual X
-// server with a window manager, an XTest press on the up arrow, the frame's
-// 18th byte read at a pseudo-terminal master; against a bare Qt window that
-// sends the same frame from a 1 ms QTimer on its press. Rounds interleave the
-// two, so that both see the same machine.
+// server with a window manager, an XTest press of the mouse on the up arrow
+// or of keypad 8, the frame's 18th byte read at a pseudo-terminal master;
+// against a bare Qt window that sends the same frame 1 ms after its press,
+// from a timerfd. Rounds interleave the two, so that both see the same
+// machine.
 
 #include "desktop_panel.h"
 #include "latency_stats.h"
@@ -14,11 +15,15 @@
 
 #include <benchmark/benchmark.h>
 
+#include <functional>
 #include <poll.h>
 
 namespace {
 
 constexpr int kRounds = 300;
+// Between the pointer coming to a window (or the focus) and the press, as a
+// person takes far longer for: what the window draws for it is done.
+constexpr int kSettleMs = 20;
 const QRect kUpArrow(59, 32, 68, 50); // sbUp, in the client area
 
 // Waits, asleep, for `bytes` bytes at the master; the time from `since` in µs, or -1.
@@ -32,57 +37,85 @@ double awaitBytes(PtyPair &line, int bytes, const QElapsedTimer &since) {
   return static_cast<double>(since.nsecsElapsed()) / 1000.0;
 }
 
-double pressAndWait(VirtualDesktop &desktop, QPoint at, PtyPair &line) {
-  desktop.movePointer(at);
-  QElapsedTimer clock;
-  clock.start();
-  desktop.pressButton();
-  return awaitBytes(line, 18, clock);
-}
+// The panel and the bare window side by side on one desktop.
+struct TwoWindows {
+  VirtualDesktop desktop;
+  DesktopPanel panel{desktop};
+  PtyPair bareLine;
+  QProcess bare;
+  VirtualDesktop::WindowId bareWindow = 0;
+  QString failure;
+
+  TwoWindows() {
+    if (!desktop.isReady()) {
+      failure = desktop.failure();
+      return;
+    }
+    if (failure = panel.start(); !failure.isEmpty()) return;
+    panel.tap.next(1); // the start frame
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("QT_QPA_PLATFORM", "xcb");
+    environment.insert("DISPLAY", desktop.displayName());
+    environment.insert("PTZPORT_COM1", bareLine.slavePath());
+    bare.setProcessEnvironment(environment);
+    bare.start(BARE_WINDOW_BINARY, {});
+    for (int i = 0; i < 1000 && !bareWindow; ++i)
+      if (const auto id = desktop.windowOf(static_cast<pid_t>(bare.processId())); id && desktop.isViewable(id))
+        bareWindow = id;
+      else
+        QThread::msleep(10);
+    if (!bareWindow) failure = "the bare window did not show";
+  }
+  ~TwoWindows() {
+    bare.kill();
+    bare.waitForFinished();
+  }
+
+  // Rounds of `press` on the panel and on the bare window in turn, after
+  // `before` and a pause, each timed from the press to the frame's last
+  // byte, `release` after each; the panel's stop read before the next round.
+  void measure(benchmark::State &state, const std::function<void(bool panelWindow)> &press,
+               const std::function<void()> &release, const std::function<void(bool panelWindow)> &before) {
+    std::vector<double> panelUs, bareUs;
+    for (auto _ : state) {
+      for (int round = 0; round < kRounds; ++round) {
+        for (const bool onPanel : {true, false}) {
+          before(onPanel);
+          QThread::msleep(kSettleMs);
+          QElapsedTimer clock;
+          clock.start();
+          press(onPanel);
+          (onPanel ? panelUs : bareUs).push_back(awaitBytes(onPanel ? panel.line : bareLine, 18, clock));
+          release();
+          if (onPanel) awaitBytes(panel.line, 18, QElapsedTimer());
+        }
+      }
+    }
+    if (std::count(panelUs.begin(), panelUs.end(), -1.0) || std::count(bareUs.begin(), bareUs.end(), -1.0))
+      return state.SkipWithError("a frame did not arrive");
+    reportAgainstFloor(state, std::move(panelUs), std::move(bareUs));
+  }
+};
 
 } // namespace
 
 static void pressToWireOnADesktop(benchmark::State &state) {
-  VirtualDesktop desktop;
-  if (!desktop.isReady()) return state.SkipWithError(qPrintable(desktop.failure()));
-  DesktopPanel panel(desktop);
-  if (const QString failure = panel.start(); !failure.isEmpty()) return state.SkipWithError(qPrintable(failure));
-  panel.tap.next(1); // the start frame
-
-  PtyPair bareLine;
-  QProcess bare;
-  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-  environment.insert("QT_QPA_PLATFORM", "xcb");
-  environment.insert("DISPLAY", desktop.displayName());
-  environment.insert("PTZPORT_COM1", bareLine.slavePath());
-  bare.setProcessEnvironment(environment);
-  bare.start(BARE_WINDOW_BINARY, {});
-  const VirtualDesktop::WindowId bareWindow = [&] {
-    for (int i = 0; i < 1000; ++i)
-      if (const auto id = desktop.windowOf(static_cast<pid_t>(bare.processId())); id && desktop.isViewable(id))
-        return id;
-      else
-        QThread::msleep(10);
-    return VirtualDesktop::WindowId(0);
-  }();
-  if (!bareWindow) return state.SkipWithError("the bare window did not show");
-  const QPoint bareCentre = desktop.clientRect(bareWindow).center();
-  const QPoint panelUp = panel.centreOf(kUpArrow);
-
-  std::vector<double> panelUs, bareUs;
-  for (auto _ : state) {
-    for (int round = 0; round < kRounds; ++round) {
-      panelUs.push_back(pressAndWait(desktop, panelUp, panel.line));
-      desktop.releaseButton();
-      awaitBytes(panel.line, 18, QElapsedTimer()); // the stop
-      bareUs.push_back(pressAndWait(desktop, bareCentre, bareLine));
-      desktop.releaseButton();
-    }
-  }
-  bare.kill();
-  bare.waitForFinished();
-  if (std::count(panelUs.begin(), panelUs.end(), -1.0) || std::count(bareUs.begin(), bareUs.end(), -1.0))
-    return state.SkipWithError("a frame did not arrive");
-  reportAgainstFloor(state, std::move(panelUs), std::move(bareUs));
+  TwoWindows two;
+  if (!two.failure.isEmpty()) return state.SkipWithError(qPrintable(two.failure));
+  const QPoint panelUp = two.panel.centreOf(kUpArrow);
+  const QPoint bareCentre = two.desktop.clientRect(two.bareWindow).center();
+  two.measure(
+      state, [&](bool) { two.desktop.pressButton(); }, [&] { two.desktop.releaseButton(); },
+      [&](bool onPanel) { two.desktop.movePointer(onPanel ? panelUp : bareCentre); });
 }
 BENCHMARK(pressToWireOnADesktop)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The same with keypad 8; each window is given the focus before its press.
+static void keyToWireOnADesktop(benchmark::State &state) {
+  TwoWindows two;
+  if (!two.failure.isEmpty()) return state.SkipWithError(qPrintable(two.failure));
+  two.measure(
+      state, [&](bool) { two.desktop.pressKey("KP_8"); }, [&] { two.desktop.releaseKey("KP_8"); },
+      [&](bool onPanel) { two.desktop.activate(onPanel ? two.panel.window() : two.bareWindow); });
+}
+BENCHMARK(keyToWireOnADesktop)->Iterations(1)->Unit(benchmark::kMillisecond);

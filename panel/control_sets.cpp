@@ -8,17 +8,10 @@ QWidget *TfmZodo::controlOf(const ControlRow &row) const {
   return std::visit([this](auto member) -> QWidget * { return this->*member; }, row.member);
 }
 
-const ControlRow *TfmZodo::rowOf(const QObject *control) const {
-  for (const ControlRow &row : controlTable())
-    if (controlOf(row) == control) return &row;
-  return nullptr;
-}
-
-SpeedButton *TfmZodo::directionButton(ptz::Direction direction) const {
-  for (const ControlRow &row : controlTable())
-    if (row.onMouseDown == &TfmZodo::sbPtzMouseDown && row.tag == ptz::factsOf(direction).tag)
-      return qobject_cast<SpeedButton *>(controlOf(row));
-  return nullptr;
+std::optional<ptz::Direction> TfmZodo::directionOf(const QObject *control) const {
+  for (const ptz::DirectionFacts &d : ptz::kDirections)
+    if (directionButton(d.direction) == control) return d.direction;
+  return std::nullopt;
 }
 
 QList<QWidget *> TfmZodo::controlsIn(LayoutSet set) const {

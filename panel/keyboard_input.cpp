@@ -38,6 +38,9 @@ quint32 idOf(const QKeyEvent *event) {
 
 KeyboardInput::KeyboardInput(TfmZodo &window, KeyMap map, QObject *parent)
     : QObject(parent), window_(window), map_(std::move(map)) {
+  for (const KeyAction &action : map_)
+    if (action.kind == KeyAction::Kind::Control)
+      controls_.insert(action.control, window_.findChild<SpeedButton *>(action.control));
   qApp->installEventFilter(this);
 }
 
@@ -52,19 +55,24 @@ bool KeyboardInput::eventFilter(QObject *watched, QEvent *event) {
     held_ = nullptr;
     return false;
   }
-  if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease) return false;
+  const QEvent::Type type = event->type();
+  if (type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::ShortcutOverride) return false;
   const auto *widget = qobject_cast<QWidget *>(watched);
   if (!widget || widget->window() != &window_) return false;
 
-  const auto *key = static_cast<QKeyEvent *>(event);
+  auto *key = static_cast<QKeyEvent *>(event);
   const quint32 id = idOf(key);
   const QKeyCombination combination = keyOf(key->key(), key->modifiers());
   const auto action = map_.constFind(combination);
   const bool mapped = action != map_.cend() || isKeypadDigit(combination);
+  if (type == QEvent::ShortcutOverride) { // ours: straight on as a key press, the focused control not asked
+    if (mapped) key->accept();
+    return mapped;
+  }
   if (held_ && window_.held() != held_) spendAll(); // another input took the hold, or it ended
   const bool tracked =
       spent_.contains(id) || std::any_of(down_.begin(), down_.end(), [&](const Down &d) { return d.id == id; });
-  if (event->type() == QEvent::KeyRelease) {
+  if (type == QEvent::KeyRelease) {
     if (tracked) released(key, id);
     return tracked || mapped;
   }
@@ -78,14 +86,10 @@ bool KeyboardInput::eventFilter(QObject *watched, QEvent *event) {
 
 void KeyboardInput::pressed(quint32 id, const KeyAction &action) {
   OperatorActions &actions = window_;
-  SpeedButton *control =
-      action.kind == KeyAction::Kind::Control ? window_.findChild<SpeedButton *>(action.control) : nullptr;
+  SpeedButton *control = action.kind == KeyAction::Kind::Control ? controls_.value(action.control) : nullptr;
   const ControlRow *row = control ? window_.rowOf(control) : nullptr;
   if (row && row->onMouseDown && row->onMouseUp) { // held while the key is down
-    std::optional<ptz::Direction> direction;
-    for (const ptz::DirectionFacts &d : ptz::kDirections)
-      if (window_.directionButton(d.direction) == control) direction = d.direction;
-    down_ << Down{id, control, direction};
+    down_ << Down{id, control, window_.directionOf(control)};
     hold(wanted());
     return;
   }

@@ -52,9 +52,10 @@ private:
 
   TfmZodo &window_;
   KeyMap map_;
-  QList<Down> down_;            // in the order they were pressed
-  QList<quint32> spent_;        // down, counting for nothing
-  SpeedButton *held_ = nullptr; // what the keyboard holds
-  quint32 lastReleased_ = 0;    // the last release taken as real, and its time stamp
+  QHash<QString, SpeedButton *> controls_; // the buttons the map names, by name
+  QList<Down> down_;                       // in the order they were pressed
+  QList<quint32> spent_;                   // down, counting for nothing
+  SpeedButton *held_ = nullptr;            // what the keyboard holds
+  quint32 lastReleased_ = 0;               // the last release taken as real, and its time stamp
   quint64 lastReleaseTime_ = 0;
 };

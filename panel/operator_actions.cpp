@@ -25,8 +25,8 @@ void TfmZodo::heldReleased(QObject *control, Qt::MouseButton button, MouseHandle
 void TfmZodo::startHold(QObject *control, MouseHandler onPress, MouseHandler onRelease, bool showPressed) {
   releaseHold();
   hold_ = {control, onRelease, cbChannel->ItemIndex()};
+  (this->*onPress)(control, Qt::LeftButton); // first: its timer runs while the button is drawn
   if (auto *button = qobject_cast<SpeedButton *>(control); button && showPressed) button->setPressedLook(true);
-  (this->*onPress)(control, Qt::LeftButton);
 }
 
 bool TfmZodo::releaseHold() {

@@ -13,8 +13,15 @@ void TfmZodo::stepIndicator() { scheduler_->stepIndicator(); }
 
 int TfmZodo::selectedChannel() const { return cbChannel->ItemIndex(); }
 
+// The label takes its new text once the frame is out: it shows at the next
+// paint either way, and its layout work stays off the way to the line.
 void TfmZodo::showIndicator(std::string_view frame) {
-  lbInd->setText(QString::fromLatin1(frame.data(), static_cast<qsizetype>(frame.size())));
+  QMetaObject::invokeMethod(
+      lbInd,
+      [label = lbInd, text = QString::fromLatin1(frame.data(), static_cast<qsizetype>(frame.size()))] {
+        label->setText(text);
+      },
+      Qt::QueuedConnection);
 }
 
 void TfmZodo::createScheduler() {

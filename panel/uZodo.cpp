@@ -150,6 +150,11 @@ void TfmZodo::buildControls() {
           return made;
         },
         row.member);
+    rows_.insert(control, &row);
+    if (row.onMouseDown == &TfmZodo::sbPtzMouseDown)
+      for (const ptz::DirectionFacts &d : ptz::kDirections)
+        if (d.tag == row.tag)
+          directionButtons_[static_cast<std::size_t>(d.direction)] = qobject_cast<SpeedButton *>(control);
     control->setObjectName(QString::fromLatin1(row.name));
     control->setAccessibleName(QString::fromUtf8(*row.says ? row.says : row.caption));
     control->setGeometry(row.place);

@@ -57,9 +57,12 @@ public:
 
   // The control a row of the control table made, and the row of a control.
   QWidget *controlOf(const ControlRow &row) const;
-  const ControlRow *rowOf(const QObject *control) const;
-  // The direction button of `direction`.
-  SpeedButton *directionButton(ptz::Direction direction) const;
+  const ControlRow *rowOf(const QObject *control) const { return rows_.value(control); }
+  // The direction button of `direction`, and the direction of a control.
+  SpeedButton *directionButton(ptz::Direction direction) const {
+    return directionButtons_[static_cast<std::size_t>(direction)];
+  }
+  std::optional<ptz::Direction> directionOf(const QObject *control) const;
 
   // Top row.
   QLabel *lbInd = nullptr;
@@ -264,6 +267,8 @@ private:
   void bindEvents();
   QSize frameExtent() const;
 
+  QHash<const QObject *, const ControlRow *> rows_;
+  std::array<SpeedButton *, ptz::kDirections.size()> directionButtons_{};
   store::ChannelTable channels_;
   PortLine line_;
   std::unique_ptr<sched::SendScheduler> scheduler_;

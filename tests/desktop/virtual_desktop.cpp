@@ -227,6 +227,25 @@ QList<QRect> VirtualDesktop::popups() {
   return found;
 }
 
+bool VirtualDesktop::activate(WindowId window) {
+  XEvent message{};
+  message.xclient.type = ClientMessage;
+  message.xclient.window = window;
+  message.xclient.message_type = XInternAtom(display_, "_NET_ACTIVE_WINDOW", False);
+  message.xclient.format = 32;
+  message.xclient.data.l[0] = 2; // asked for by a pager or a person
+  message.xclient.data.l[1] = CurrentTime;
+  XSendEvent(display_, DefaultRootWindow(display_), False, SubstructureRedirectMask | SubstructureNotifyMask, &message);
+  flush();
+  QElapsedTimer clock;
+  clock.start();
+  while (!hasFocus(window)) {
+    if (clock.elapsed() > kStartTimeoutMs) return false;
+    QThread::msleep(1);
+  }
+  return true;
+}
+
 void VirtualDesktop::closeThroughWindowManager(WindowId window) {
   XEvent message{};
   message.xclient.type = ClientMessage;

@@ -42,6 +42,8 @@ public:
   bool hasFocus(WindowId window);
   // Mapped windows that no window manager decorates (drop-down lists, menus).
   QList<QRect> popups();
+  // Asks the window manager to give the window the focus; true once it has it.
+  bool activate(WindowId window);
   // Asks the window manager to close the window, as its close button does.
   void closeThroughWindowManager(WindowId window);
   // Kills the X server, as a crash or a dropped remote session would end it;
