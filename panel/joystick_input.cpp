@@ -163,7 +163,7 @@ void JoystickInput::act(const State &now) {
     if (now.actions[int(action)] && (!wanted || button == held_)) wanted = button;
   const std::optional<ptz::Direction> direction = stick_.update(now.x, now.y);
   if (!wanted && direction) wanted = window_.directionButton(*direction);
-  if (wanted != held_) hold(wanted);
+  hold(wanted);
 
   OperatorActions &actions = window_;
   if (pressed(joy::Action::PresetCall)) actions.click(window_.sbPresetCall);
@@ -174,11 +174,4 @@ void JoystickInput::act(const State &now) {
   last_ = now;
 }
 
-// As the mouse would: the release of what it held, unless another input
-// took the hold since, then the press.
-void JoystickInput::hold(SpeedButton *control) {
-  OperatorActions &actions = window_;
-  if (held_ && actions.held() == held_) actions.release();
-  held_ = control;
-  if (held_) actions.press(held_);
-}
+void JoystickInput::hold(SpeedButton *control) { static_cast<OperatorActions &>(window_).holdInstead(held_, control); }

@@ -137,13 +137,7 @@ SpeedButton *KeyboardInput::wanted() const {
   return window_.directionButton(together.value_or(*newest.direction));
 }
 
-void KeyboardInput::hold(SpeedButton *control) {
-  if (control == held_) return;
-  OperatorActions &actions = window_;
-  if (held_ && actions.held() == held_) actions.release();
-  held_ = control;
-  if (held_) actions.press(held_);
-}
+void KeyboardInput::hold(SpeedButton *control) { static_cast<OperatorActions &>(window_).holdInstead(held_, control); }
 
 void KeyboardInput::spendAll() {
   for (const Down &d : down_) spent_ << d.id;

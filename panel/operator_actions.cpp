@@ -100,3 +100,10 @@ void TfmZodo::storePreset(int index) {
 }
 
 SpeedButton *TfmZodo::held() const { return qobject_cast<SpeedButton *>(hold_.control); }
+
+void OperatorActions::holdInstead(SpeedButton *&heldByInput, SpeedButton *control) {
+  if (control == heldByInput) return;
+  if (heldByInput && held() == heldByInput) release();
+  heldByInput = control;
+  if (control) press(control);
+}

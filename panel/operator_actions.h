@@ -31,6 +31,11 @@ public:
   // The control held now, by whatever input; null when none is.
   virtual SpeedButton *held() const = 0;
 
+  // For an input that holds one control at a time (a stick, the keys), when
+  // the control it wants changes: the one it held is released, unless
+  // another input took the hold since, and `control` (if any) pressed.
+  void holdInstead(SpeedButton *&heldByInput, SpeedButton *control);
+
 protected:
   ~OperatorActions() = default;
 };
