@@ -227,16 +227,22 @@ QList<QRect> VirtualDesktop::popups() {
   return found;
 }
 
-bool VirtualDesktop::activate(WindowId window) {
+// A request to the window manager about `window`, as a pager or a person
+// makes it (source indication 2), with the request's two first values.
+void VirtualDesktop::askWindowManager(WindowId window, const char *request, long first, long second) {
   XEvent message{};
   message.xclient.type = ClientMessage;
   message.xclient.window = window;
-  message.xclient.message_type = XInternAtom(display_, "_NET_ACTIVE_WINDOW", False);
+  message.xclient.message_type = XInternAtom(display_, request, False);
   message.xclient.format = 32;
-  message.xclient.data.l[0] = 2; // asked for by a pager or a person
-  message.xclient.data.l[1] = CurrentTime;
+  message.xclient.data.l[0] = first;
+  message.xclient.data.l[1] = second;
   XSendEvent(display_, DefaultRootWindow(display_), False, SubstructureRedirectMask | SubstructureNotifyMask, &message);
   flush();
+}
+
+bool VirtualDesktop::activate(WindowId window) {
+  askWindowManager(window, "_NET_ACTIVE_WINDOW", 2, CurrentTime);
   QElapsedTimer clock;
   clock.start();
   while (!hasFocus(window)) {
@@ -247,15 +253,7 @@ bool VirtualDesktop::activate(WindowId window) {
 }
 
 void VirtualDesktop::closeThroughWindowManager(WindowId window) {
-  XEvent message{};
-  message.xclient.type = ClientMessage;
-  message.xclient.window = window;
-  message.xclient.message_type = XInternAtom(display_, "_NET_CLOSE_WINDOW", False);
-  message.xclient.format = 32;
-  message.xclient.data.l[0] = CurrentTime;
-  message.xclient.data.l[1] = 2; // asked for by a pager or a person, not the program
-  XSendEvent(display_, DefaultRootWindow(display_), False, SubstructureRedirectMask | SubstructureNotifyMask, &message);
-  flush();
+  askWindowManager(window, "_NET_CLOSE_WINDOW", CurrentTime, 2);
 }
 
 QImage VirtualDesktop::grab(const QRect &area) {

@@ -72,6 +72,7 @@ public:
 
 private:
   void fail(const QString &why);
+  void askWindowManager(WindowId window, const char *request, long first, long second);
   unsigned keycodeFor(unsigned long keysym);
   void flush();
 
