@@ -191,7 +191,6 @@ public:
   // The sender: a request with n repeats, the indicator.
   void tmSendStart(int n);
   void stepIndicator();
-  const sched::SendScheduler &sender() const { return *scheduler_; }
 
   // The operator's actions, whatever the input.
   void press(SpeedButton *control) override;

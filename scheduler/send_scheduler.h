@@ -84,7 +84,6 @@ public:
   void CommandPatrol() { frame_.writePrefix(ptz::kPatrolPrefix); }
   void CommandAF() { frame_.writePrefix(ptz::kAfPrefix); }
   void CommandLL() { frame_.writePrefix(ptz::kLlPrefix); }
-  const ptz::PendingFrame &frame() const { return frame_; }
 
   // Starts a request with `repeats` repeats after the first send. A request
   // made while repeats run stops them first. A first send already pending
