@@ -25,6 +25,7 @@ void TfmZodo::cbChannelChange(QObject *) {
   cbPreset->replaceEntries(channel->presetNames);
   cbPreset->setItemIndex(channel->presetIndex);
   cbPresetChange(nullptr);
+  emit channelChanged(cbChannel->ItemIndex());
 }
 
 void TfmZodo::cbPresetChange(QObject *) {

@@ -1,9 +1,12 @@
 #include "command_line.h"
 
+#include "control_place.h"
+
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QLocalSocket>
 #include <QStandardPaths>
 
 #include <cstdio>
@@ -14,6 +17,18 @@ const QCommandLineOption kSettingsOption({"s", "settings"},
                                          "Keep the settings files and data.ini in <folder> instead of the "
                                          "folder the panel is started in.",
                                          "folder");
+const QCommandLineOption kControlNameOption("control-name",
+                                            "Name the control socket <name> (default: default), for two panels on "
+                                            "two lines.",
+                                            "name");
+const QCommandLineOption kControlPortOption("control-port",
+                                            "Also take commands on TCP <port> of 127.0.0.1 and ::1 (for button "
+                                            "boxes); control.ini may name it too.",
+                                            "port");
+const QCommandLineOption kSendOption("send",
+                                     "Send one command <line> to a running panel, print its reply, and exit 0 for "
+                                     "ok, 1 for err, 2 when no panel listens.",
+                                     "line");
 const QCommandLineOption
     kOwnFolderOption("own-folder",
                      "Keep them in the panel's own folder, $XDG_CONFIG_HOME/domedesk (~/.config/domedesk), created "
@@ -43,6 +58,9 @@ void describe(QCommandLineParser &parser) {
   parser.addVersionOption();
   parser.addOption(kSettingsOption);
   parser.addOption(kOwnFolderOption);
+  parser.addOption(kControlNameOption);
+  parser.addOption(kControlPortOption);
+  parser.addOption(kSendOption);
   allowQtOptions(parser);
 }
 
@@ -66,6 +84,27 @@ The files ending in .example show the form: copy one without the .example to use
 Names may be UTF-8 or Windows-1251. Edits take effect at the next start.
 )";
 
+// One line to the panel listening on control socket `name`, and its reply.
+int sendToPanel(const QString &name, const QString &line) {
+  const QString path = QDir(controlFolderPath()).filePath(name);
+  QLocalSocket panel;
+  panel.connectToServer(path);
+  if (!panel.waitForConnected(2000)) {
+    std::fprintf(stderr, "domedesk: no panel listens on %s\n", qPrintable(path));
+    return 2;
+  }
+  panel.write(line.toUtf8() + "\n");
+  QByteArray reply;
+  while (!reply.contains('\n') && panel.waitForReadyRead(10000)) reply += panel.readAll();
+  reply = reply.left(reply.indexOf('\n'));
+  if (reply.isEmpty()) {
+    std::fprintf(stderr, "domedesk: the panel ended the connection without a reply\n");
+    return 1;
+  }
+  std::printf("%s\n", reply.constData());
+  return reply.startsWith("ok") ? 0 : 1;
+}
+
 } // namespace
 
 std::variant<CommandLine, int> readCommandLine(int argc, char **argv) {
@@ -85,9 +124,19 @@ std::variant<CommandLine, int> readCommandLine(int argc, char **argv) {
   }
   if (!parser.positionalArguments().isEmpty())
     return refuse("unexpected argument: " + parser.positionalArguments().first());
+  const QString controlName = parser.isSet(kControlNameOption) ? parser.value(kControlNameOption) : kDefaultControlName;
+  if (!isControlName(controlName))
+    return refuse("--control-name takes 1 to 64 letters, digits, '.', '_' or '-', not starting with '.'");
+  if (parser.isSet(kSendOption)) return sendToPanel(controlName, parser.value(kSendOption));
+  int controlPort = 0;
+  if (parser.isSet(kControlPortOption)) {
+    bool number = false;
+    controlPort = parser.value(kControlPortOption).toInt(&number);
+    if (!number || controlPort < 1 || controlPort > 65535) return refuse("--control-port takes a port, 1 to 65535");
+  }
   if (parser.isSet(kSettingsOption) && parser.isSet(kOwnFolderOption))
     return refuse("--settings and --own-folder name two folders: give one");
-  CommandLine line{QDir::currentPath()};
+  CommandLine line{QDir::currentPath(), controlName, controlPort};
   if (parser.isSet(kOwnFolderOption)) {
     line.settingsFolder = ownSettingsFolder();
     if (line.settingsFolder.isEmpty()) return refuse("cannot make the panel's own folder");

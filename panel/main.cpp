@@ -3,6 +3,7 @@
 // state and closes the port.
 
 #include "command_line.h"
+#include "control_input.h"
 #include "joystick_input.h"
 #include "keyboard_input.h"
 #include "termination_signals.h"
@@ -14,6 +15,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -59,13 +62,32 @@ KeyMap readKeys() {
   return keys;
 }
 
+// control.ini in the settings folder: read only when it is the user's own
+// file and no one else can read it (it may hold the TCP token).
+remote::ControlSettings readControlSettings() {
+  struct stat status {};
+  if (::stat(remote::kControlFileName, &status) != 0) return {};
+  if (!S_ISREG(status.st_mode) || status.st_uid != ::getuid() || (status.st_mode & 077) != 0) {
+    std::fprintf(stderr, "domedesk: %s is not read: it must be your own file that no one else can read (chmod 600)\n",
+                 remote::kControlFileName);
+    return {};
+  }
+  const auto lines = store::readLines(remote::kControlFileName);
+  QStringList problems;
+  const remote::ControlSettings settings =
+      lines ? remote::readControlSettings(*lines, problems) : remote::ControlSettings{};
+  reportProblems(remote::kControlFileName, problems);
+  return settings;
+}
+
 } // namespace
 
 int main(int argc, char *argv[]) {
   const auto commandLine = readCommandLine(argc, argv);
   if (const int *answered = std::get_if<int>(&commandLine)) return *answered;
+  const CommandLine &options = std::get<CommandLine>(commandLine);
   // The settings files are found by bare name in the working folder.
-  QDir::setCurrent(std::get<CommandLine>(commandLine).settingsFolder);
+  QDir::setCurrent(options.settingsFolder);
 
   // Under Wayland a window can neither place itself nor stay on top: where X
   // is there too (XWayland), the panel uses it unless told otherwise.
@@ -81,6 +103,9 @@ int main(int argc, char *argv[]) {
   const KeyMap keys = readKeys();
   KeyboardInput keyboard(fmZodo, keys);
   fmZodo.showKeys(keys);
+  remote::ControlSettings control = readControlSettings();
+  if (options.controlPort > 0) control.port = options.controlPort;
+  ControlInput controlInput(fmZodo, fmZodo.line(), options.controlName, control);
   runningWindow = &fmZodo;
   std::atexit(finishRunningWindow);
   fmZodo.show();

@@ -26,7 +26,9 @@ void TfmZodo::startHold(QObject *control, MouseHandler onPress, MouseHandler onR
   releaseHold();
   hold_ = {control, onRelease, cbChannel->ItemIndex()};
   (this->*onPress)(control, Qt::LeftButton); // first: its timer runs while the button is drawn
-  if (auto *button = qobject_cast<SpeedButton *>(control); button && showPressed) button->setPressedLook(true);
+  auto *button = qobject_cast<SpeedButton *>(control);
+  if (button && showPressed) button->setPressedLook(true);
+  emit heldChanged(button);
 }
 
 bool TfmZodo::releaseHold() {
@@ -34,6 +36,7 @@ bool TfmZodo::releaseHold() {
   if (!held.control) return false;
   if (auto *button = qobject_cast<SpeedButton *>(held.control)) button->setPressedLook(false);
   (this->*held.release)(held.control, Qt::LeftButton);
+  emit heldChanged(nullptr);
   return true;
 }
 

@@ -42,6 +42,7 @@ bool PortLine::open(std::uint32_t port) {
 bool PortLine::write(const ptz::Frame &frame) {
   const bool ok = ptzportSend(frame.data(), static_cast<uint32_t>(frame.size())) == 0;
   written(ok);
+  if (ok) emit frameWritten(frame);
   return ok;
 }
 

@@ -35,6 +35,8 @@ public:
 
 signals:
   void changed(PortLine::State state);
+  // Every frame written whole.
+  void frameWritten(const ptz::Frame &frame);
 
 private:
   void written(bool ok);

@@ -203,6 +203,14 @@ public:
   void storePreset(int index) override;
   SpeedButton *held() const override;
 
+  const PortLine &line() const { return line_; }
+
+signals:
+  // The control held now, by whatever input (null: none); the channel
+  // selected, by index.
+  void heldChanged(SpeedButton *control);
+  void channelChanged(int index);
+
 protected:
   void showEvent(QShowEvent *event) override;
   void hideEvent(QHideEvent *event) override;
