@@ -1,5 +1,6 @@
 #include "desktop_panel.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QThread>
 #include <functional>
@@ -31,6 +32,8 @@ QString DesktopPanel::start(const QString &device) {
   environment.insert("QT_QPA_PLATFORM", "xcb");
   environment.insert("DISPLAY", desktop_.displayName());
   environment.insert("PTZPORT_COM1", device.isEmpty() ? line.slavePath() : device);
+  environment.insert("XDG_RUNTIME_DIR", folder.path()); // its control socket its own
+  socketPath_ = QDir(folder.path()).filePath("domedesk/default");
   // Under the sanitizers the program runs with the tests' settings, less two
   // that flag system libraries of the X platform plugin, not our code:
   // libxkbcommon-x11 strndup()s strings that are not NUL-terminated, and

@@ -27,6 +27,8 @@ public:
   // Empty when it did; else what went wrong.
   QString start(const QString &device = {});
   VirtualDesktop::WindowId window() const { return window_; }
+  // The program's control socket.
+  QString socketPath() const { return socketPath_; }
   QProcess &process() { return process_; }
 
   // A point of the client area, and the centre of a control placed in it.
@@ -42,4 +44,5 @@ private:
   VirtualDesktop &desktop_;
   QProcess process_;
   VirtualDesktop::WindowId window_ = 0;
+  QString socketPath_;
 };

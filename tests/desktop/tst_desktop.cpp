@@ -5,6 +5,7 @@
 #include "desktop_panel.h"
 #include "ser2net_server.h"
 
+#include <QLocalSocket>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -369,6 +370,23 @@ private slots:
     QTRY_COMPARE(desktop->caption(panel->window()), kTitle);
     const QString lines = said();
     QVERIFY2(lines.contains("cannot send on port 1 (" + node + "): no such device"), qPrintable(lines));
+  }
+
+  // A press through the control socket shows on the button as long as it
+  // holds, as a press of the mouse does.
+  void socketPressDrawnPressed() {
+    startPanel();
+    const QRect up(panel->at(kPlaces.value("sbUp").topLeft()), kPlaces.value("sbUp").size());
+    const QImage before = desktop->grab(up);
+    QLocalSocket client;
+    client.connectToServer(panel->socketPath());
+    QVERIFY(client.waitForConnected(5000));
+    client.write("press sbUp\n");
+    QCOMPARE(panel->tap.next(1), QStringList("00 28A00"));
+    QTRY_VERIFY(desktop->grab(up) != before);
+    client.write("release\n");
+    QCOMPARE(panel->tap.next(1), QStringList("00 28100"));
+    QTRY_VERIFY(desktop->grab(up) == before);
   }
 };
 
