@@ -42,39 +42,30 @@ Mapping plainJoystickMapping() {
   return mapping;
 }
 
-Mapping readMapping(const QList<QByteArray> &lines, Mapping base, QStringList &problems) {
-  for (qsizetype n = 0; n < lines.size(); ++n) {
-    const QByteArray line = lines[n].trimmed();
-    if (line.isEmpty() || line.startsWith('#')) continue;
-    const auto problem = [&](const QString &what) { problems << QStringLiteral("line %1: %2").arg(n + 1).arg(what); };
-    const qsizetype equals = line.indexOf('=');
-    if (equals < 0) {
-      problem("not \"key = value\"");
-      continue;
-    }
-    const QByteArray name = line.left(equals).trimmed(), text = line.mid(equals + 1).trimmed();
+Mapping readMapping(const QList<QByteArray> &lines, Mapping base, store::Problems &problems) {
+  store::forEachKeyValue(lines, problems, [&](const store::KeyValue &line) {
     const Key *key = nullptr;
     for (const Key &k : kKeys)
-      if (name == k.name) key = &k;
+      if (line.key == k.name) key = &k;
     if (!key) {
-      problem("unknown key \"" + QString::fromUtf8(name) + "\"");
-      continue;
+      problems.add(line.lineNumber, "unknown key \"" + QString::fromUtf8(line.key) + "\"");
+      return;
     }
     bool number = false;
-    const int value = text == "none" ? -1 : text.toInt(&number);
-    if ((!number && text != "none") || value < key->low || value > key->high) {
-      problem(QStringLiteral("%1 must be %2 to %3%4")
-                  .arg(key->name)
-                  .arg(key->low < 0 ? 0 : key->low)
-                  .arg(key->high)
-                  .arg(key->low < 0 ? " or none" : ""));
-      continue;
+    const int value = line.value == "none" ? -1 : line.value.toInt(&number);
+    if ((!number && line.value != "none") || value < key->low || value > key->high) {
+      problems.add(line.lineNumber, QStringLiteral("%1 must be %2 to %3%4")
+                                        .arg(key->name)
+                                        .arg(key->low < 0 ? 0 : key->low)
+                                        .arg(key->high)
+                                        .arg(key->low < 0 ? " or none" : ""));
+      return;
     }
     if (key->field)
       base.*(key->field) = value;
     else
       base.buttons[key->action] = value;
-  }
+  });
   return base;
 }
 

@@ -3,10 +3,10 @@
 // the file that says so: plain "key = value" lines, read with the settings
 // files' line rules; blank lines and lines starting with "#" say nothing.
 
+#include "key_value_lines.h"
+
 #include <QByteArray>
 #include <QList>
-#include <QString>
-#include <QStringList>
 
 namespace joy {
 
@@ -38,8 +38,8 @@ struct Mapping {
 Mapping plainJoystickMapping();
 
 // The mapping a file's lines give, starting from `base`. Each line it cannot
-// take adds one message, with its line number, to `problems`; the rest applies.
-Mapping readMapping(const QList<QByteArray> &lines, Mapping base, QStringList &problems);
+// take is added to `problems`; the rest applies.
+Mapping readMapping(const QList<QByteArray> &lines, Mapping base, store::Problems &problems);
 
 inline constexpr char kMappingFileName[] = "joystick.ini";
 

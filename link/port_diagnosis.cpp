@@ -6,12 +6,14 @@
 #include "network_line.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <fstream>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -65,6 +67,22 @@ std::string networkOpenFailure(const LineUrl &url) {
   return reason;
 }
 
+// The process holding a lock on `file` (flock or a whole-file lock), from
+// the kernel's list of locks; 0 when none does.
+long lockHolder(const struct stat &file) {
+  std::ifstream locks("/proc/locks");
+  for (std::string line; std::getline(locks, line);) {
+    char type[16] = {};
+    long pid = 0;
+    unsigned major = 0, minor = 0;
+    unsigned long inode = 0;
+    if (std::sscanf(line.c_str(), "%*[^:]: %15s %*s %*s %ld %x:%x:%lu", type, &pid, &major, &minor, &inode) != 5)
+      continue;
+    if (inode == file.st_ino && major == ::major(file.st_dev) && minor == ::minor(file.st_dev)) return pid;
+  }
+  return 0;
+}
+
 std::string describe(const char *what, std::uint32_t port, const std::string &reason) {
   const DeviceName device(port);
   return std::string(what) + " port " + std::to_string(port) + " (" + device.path() + "): " + reason;
@@ -92,6 +110,26 @@ std::string openFailureReason(const char *path) {
     reason = errno == EWOULDBLOCK ? "held by another program" : std::strerror(errno);
   ::close(fd);
   return reason;
+}
+
+LineLook lookAtLine(const char *path) {
+  LineUrl url;
+  switch (parseLineUrl(path, url)) {
+  case UrlParse::Malformed:
+    return {false, "not a valid socket://HOST:PORT or rfc2217://HOST:PORT address"};
+  case UrlParse::Parsed:
+    return {true, std::string("a network line to ") + url.host + " port " + url.port +
+                      (url.scheme == LineScheme::Rfc2217 ? " (RFC 2217)" : " (raw)") + ", not tried"};
+  case UrlParse::NotAUrl:
+    break;
+  }
+  struct stat device {};
+  if (::stat(path, &device) != 0) return {false, openErrorReason(errno)};
+  if (!S_ISCHR(device.st_mode)) return {false, "not a serial device"};
+  if (::access(path, W_OK) != 0) return {false, openErrorReason(errno)};
+  if (const long holder = lockHolder(device))
+    return {false, "held by another program (process " + std::to_string(holder) + ")"};
+  return {true, "a character device you can open"};
 }
 
 std::string describeOpenFailure(std::uint32_t port) {

@@ -17,6 +17,16 @@ namespace ptz {
 // to the line settings). A network line is tried for up to its time-out.
 std::string openFailureReason(const char *path);
 
+// What can be told of the line at `path` without opening it: whether a
+// device exists, is a character device this user may write and is not held
+// by another program, or whether a network address is well formed (a server
+// is not tried).
+struct LineLook {
+  bool usable = false;
+  std::string words; // "a character device you can open", "no such device", ...
+};
+LineLook lookAtLine(const char *path);
+
 // One line naming the port, its device and why it cannot be opened.
 std::string describeOpenFailure(std::uint32_t port);
 

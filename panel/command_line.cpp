@@ -7,9 +7,12 @@
 #include <QDir>
 #include <QFile>
 #include <QLocalSocket>
-#include <QStandardPaths>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <unistd.h>
 
 namespace {
 
@@ -29,6 +32,14 @@ const QCommandLineOption kSendOption("send",
                                      "Send one command <line> to a running panel, print its reply, and exit 0 for "
                                      "ok, 1 for err, 2 when no panel listens.",
                                      "line");
+const QCommandLineOption kLineOption("line",
+                                     "Use <line> as port 1's line for this run: a device such as /dev/ttyUSB0, or "
+                                     "socket://HOST:PORT or rfc2217://HOST:PORT.",
+                                     "line");
+const QCommandLineOption kCheckOption("check",
+                                      "Print what a start in the settings folder would use (port, line, channels, "
+                                      "presets, files) and exit: 0 when all of it would work, 1 when not. Needs no "
+                                      "display and opens no port.");
 const QCommandLineOption
     kOwnFolderOption("own-folder",
                      "Keep them in the panel's own folder, $XDG_CONFIG_HOME/domedesk (~/.config/domedesk), created "
@@ -52,12 +63,18 @@ void allowQtOptions(QCommandLineParser &parser) {
 }
 
 void describe(QCommandLineParser &parser) {
-  parser.setApplicationDescription("A control panel for pan-tilt-zoom dome cameras on one serial line.");
+  parser.setApplicationDescription(
+      "A control panel for pan-tilt-zoom dome cameras on one serial line.\n\n"
+      "port.ini in the settings folder picks port 1 to 4. Port n's line is --line (port 1 only), else the "
+      "environment variable PTZPORT_COM<n>, else the line COMn = ... in lines.ini in the settings folder, else "
+      "/dev/ttyS<n-1>: a device path, or socket://HOST:PORT or rfc2217://HOST:PORT for a serial device server.");
   parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions); // as Qt reads -platform
   parser.addHelpOption();
   parser.addVersionOption();
   parser.addOption(kSettingsOption);
   parser.addOption(kOwnFolderOption);
+  parser.addOption(kLineOption);
+  parser.addOption(kCheckOption);
   parser.addOption(kControlNameOption);
   parser.addOption(kControlPortOption);
   parser.addOption(kSendOption);
@@ -72,17 +89,41 @@ int refuse(const QString &why) {
 // What a new settings folder starts with.
 const char kReadme[] = R"(domedesk keeps its settings in this folder.
 
-port.ini            the serial port, 1 to 4, alone on the first line; port n is the
-                    device in the environment variable PTZPORT_COM<n> (a device path,
-                    or socket://HOST:PORT or rfc2217://HOST:PORT), else /dev/ttyS<n-1>
+port.ini            the serial port, 1 to 4, alone on the first line
+lines.ini           which line each port is: "COM1 = /dev/ttyUSB0", or a serial device
+                    server, "COM1 = socket://HOST:PORT" or "COM1 = rfc2217://HOST:PORT";
+                    PTZPORT_COM<n> in the environment comes first, /dev/ttyS<n-1> last
 channel.ini         one camera name per line; line n (from 0) is camera address n
 preset_01ch.ini     the preset names of channel 1, one per line; preset_02ch.ini for
-  ...               channel 2, up to preset_64ch.ini
+  ...               channel 2, up to preset_64ch.ini. The first file missing ends
+                    the loading: keep them numbered without a gap
 data.ini            written by the panel: each channel's switches and speeds
+joystick.ini        the joystick's axes and buttons
+keys.ini            keys of your own: "F1 = preset 1", "Ctrl+Up = sbUp"
+control.ini         the control socket's TCP port and token, for button boxes; it must
+                    be yours and readable by you alone (chmod 600)
 
 The files ending in .example show the form: copy one without the .example to use it.
 Names may be UTF-8 or Windows-1251. Edits take effect at the next start.
+"domedesk --own-folder --check" shows what a start here would use, and what is wrong.
+Other programs steer the panel through its control socket: "domedesk --send help".
 )";
+
+// The examples a new folder gets, each as "NAME.example", from the files in
+// examples/ of the source.
+constexpr const char *kExamples[] = {"channel.ini",          "preset_01ch.ini",  "lines.ini.example",
+                                     "joystick.ini.example", "keys.ini.example", "control.ini.example"};
+
+// The XDG configuration folder: $XDG_CONFIG_HOME when it is an absolute path
+// (a relative one is ignored), else ~/.config; empty without a home.
+QString configurationHome(QString &why) {
+  const QString configured = qEnvironmentVariable("XDG_CONFIG_HOME");
+  if (QDir::isAbsolutePath(configured)) return configured;
+  const QString home = qEnvironmentVariable("HOME");
+  if (QDir::isAbsolutePath(home)) return QDir(home).filePath(".config");
+  why = "no home folder for the panel's own folder: HOME is not an absolute path (nor is XDG_CONFIG_HOME)";
+  return {};
+}
 
 // One line to the panel listening on control socket `name`, and its reply.
 int sendToPanel(const QString &name, const QString &line) {
@@ -136,28 +177,46 @@ std::variant<CommandLine, int> readCommandLine(int argc, char **argv) {
   }
   if (parser.isSet(kSettingsOption) && parser.isSet(kOwnFolderOption))
     return refuse("--settings and --own-folder name two folders: give one");
-  CommandLine line{QDir::currentPath(), controlName, controlPort};
+  CommandLine line{QDir::currentPath(), controlName, controlPort, {}, parser.isSet(kCheckOption)};
+  if (parser.isSet(kLineOption)) {
+    line.line = parser.value(kLineOption).toLocal8Bit();
+    const auto control = [](char c) { return static_cast<unsigned char>(c) < 0x20; };
+    if (line.line.isEmpty() || std::any_of(line.line.begin(), line.line.end(), control))
+      return refuse("--line takes a device or a socket:// or rfc2217:// address");
+  }
   if (parser.isSet(kOwnFolderOption)) {
-    line.settingsFolder = ownSettingsFolder();
-    if (line.settingsFolder.isEmpty()) return refuse("cannot make the panel's own folder");
+    QString why;
+    line.settingsFolder = ownSettingsFolder(why);
+    if (line.settingsFolder.isEmpty()) return refuse(why);
   }
   if (parser.isSet(kSettingsOption)) line.settingsFolder = parser.value(kSettingsOption);
   if (!QFileInfo(line.settingsFolder).isDir()) return refuse("no such folder: " + line.settingsFolder);
   return line;
 }
 
-QString ownSettingsFolder() {
-  const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+QString ownSettingsFolder(QString &why) {
+  const QString base = configurationHome(why);
   if (base.isEmpty()) return {};
   const QString folder = QDir(base).filePath("domedesk");
   if (QFileInfo(folder).isDir()) return folder;
-  if (!QDir().mkpath(folder)) return {};
+  if (!QDir().mkpath(folder)) {
+    why = "cannot make the panel's own folder " + folder;
+    return {};
+  }
   QFile readme(QDir(folder).filePath("README.txt"));
   if (readme.open(QIODevice::WriteOnly)) readme.write(kReadme);
-  for (const char *example : {"channel.ini", "preset_01ch.ini"}) {
-    const QString copy = QDir(folder).filePath(example + QStringLiteral(".example"));
+  for (const char *example : kExamples) {
+    QString name = QString::fromLatin1(example);
+    if (!name.endsWith(".example")) name += ".example";
+    const QString copy = QDir(folder).filePath(name);
     QFile::copy(QStringLiteral(":/examples/") + example, copy);
     QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
   }
   return folder;
+}
+
+bool enterSettingsFolder(const QString &folder) {
+  if (::chdir(QFile::encodeName(folder).constData()) == 0) return true;
+  std::fprintf(stderr, "domedesk: cannot enter the settings folder %s: %s\n", qPrintable(folder), std::strerror(errno));
+  return false;
 }

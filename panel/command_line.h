@@ -4,6 +4,7 @@
 // the application object exists, so that no display and no port is needed to
 // answer it.
 
+#include <QByteArray>
 #include <QString>
 
 #include <variant>
@@ -15,6 +16,10 @@ struct CommandLine {
   // The control socket's name, and a TCP port to listen on too (0: none).
   QString controlName;
   int controlPort = 0;
+  // --line: port 1's device or network line for this run (empty: none).
+  QByteArray line;
+  // --check: report what a start would use instead of starting.
+  bool check = false;
 };
 
 // The command line to start the panel with, or the exit status once --help
@@ -24,5 +29,10 @@ struct CommandLine {
 std::variant<CommandLine, int> readCommandLine(int argc, char **argv);
 
 // The panel's own folder under the XDG configuration folder, created and
-// seeded with examples and a README the first time; empty when it cannot be made.
-QString ownSettingsFolder();
+// seeded with examples and a README the first time; empty, with the reason in
+// `why`, when it cannot be made.
+QString ownSettingsFolder(QString &why);
+
+// Makes `folder` the working folder, where the settings files are found by
+// bare name; false, with one line on standard error, when it cannot be entered.
+bool enterSettingsFolder(const QString &folder);

@@ -63,35 +63,29 @@ std::optional<KeyAction> actionOf(const QString &text, const QStringList *contro
   return std::nullopt;
 }
 
-KeyMap read(const QList<QByteArray> &lines, KeyMap map, const QStringList *controls, QStringList &problems) {
-  for (qsizetype n = 0; n < lines.size(); ++n) {
-    const QString line = QString::fromUtf8(lines[n]).trimmed();
-    if (line.isEmpty() || line.startsWith('#')) continue;
-    const auto problem = [&](const QString &what) { problems << QStringLiteral("line %1: %2").arg(n + 1).arg(what); };
-    // The key may itself be "=": the last " = " or "=" splits the line.
-    const qsizetype equals = line.lastIndexOf('=');
-    if (equals <= 0) {
-      problem("not \"KEY = ACTION\"");
-      continue;
-    }
-    const QString keyText = line.left(equals).trimmed(), actionText = line.mid(equals + 1).trimmed();
+KeyMap read(const QList<QByteArray> &lines, KeyMap map, const QStringList *controls, store::Problems &problems) {
+  // The key may itself be "=": the last " = " or "=" splits the line.
+  const auto take = [&](const store::KeyValue &line) {
+    const QString keyText = QString::fromUtf8(line.key), actionText = QString::fromUtf8(line.value);
     const QKeySequence sequence = QKeySequence::fromString(keyText, QKeySequence::PortableText);
     if (sequence.count() != 1 || sequence[0].key() == Qt::Key_unknown) {
-      problem("\"" + keyText + "\" is not one key");
-      continue;
+      problems.add(line.lineNumber, "\"" + keyText + "\" is not one key");
+      return;
     }
     const QKeyCombination key = keyOf(sequence[0].key(), sequence[0].keyboardModifiers());
     if (actionText == "none") {
       map.remove(key);
-      continue;
+      return;
     }
     const std::optional<KeyAction> action = actionOf(actionText, controls);
     if (!action) {
-      problem("\"" + actionText + "\" is no control, preset 1 to 64, channel next or previous, release or none");
-      continue;
+      problems.add(line.lineNumber,
+                   "\"" + actionText + "\" is no control, preset 1 to 64, channel next or previous, release or none");
+      return;
     }
     map.insert(key, *action);
-  }
+  };
+  store::forEachKeyValue(lines, problems, take, "KEY = ACTION", store::Split::AtLastEquals);
   return map;
 }
 
@@ -107,11 +101,11 @@ QString nameOf(QKeyCombination key) {
 KeyMap defaultKeyMap() {
   QList<QByteArray> lines;
   for (const char *line : kDefaultLines) lines << line;
-  QStringList problems;
+  store::Problems problems;
   return read(lines, {}, nullptr, problems);
 }
 
-KeyMap readKeyMap(const QList<QByteArray> &lines, KeyMap base, const QStringList &controls, QStringList &problems) {
+KeyMap readKeyMap(const QList<QByteArray> &lines, KeyMap base, const QStringList &controls, store::Problems &problems) {
   return read(lines, std::move(base), &controls, problems);
 }
 

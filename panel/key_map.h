@@ -8,6 +8,8 @@
 // "release" (ends what the keyboard holds), or "none" (the key does
 // nothing of its own).
 
+#include "key_value_lines.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QKeyCombination>
@@ -31,9 +33,9 @@ using KeyMap = QHash<QKeyCombination, KeyAction>;
 KeyMap defaultKeyMap();
 
 // The map that a file's lines give, starting from `base`. `controls` names
-// the controls a line may name. Each line it cannot take adds one message,
-// with its line number, to `problems`; the rest applies.
-KeyMap readKeyMap(const QList<QByteArray> &lines, KeyMap base, const QStringList &controls, QStringList &problems);
+// the controls a line may name. Each line it cannot take is added to
+// `problems`; the rest applies.
+KeyMap readKeyMap(const QList<QByteArray> &lines, KeyMap base, const QStringList &controls, store::Problems &problems);
 
 // A key as the map knows it: a keypad key as its digit or sign whether Num
 // Lock is on or off (Shift, which turns Num Lock over, left out); other keys

@@ -6,17 +6,17 @@
 #include "control_input.h"
 #include "joystick_input.h"
 #include "keyboard_input.h"
+#include "line_choice.h"
+#include "settings_check.h"
+#include "settings_files.h"
+#include "settings_readers.h"
 #include "termination_signals.h"
-#include "text_lines.h"
 #include "uZodo.h"
 
 #include <QApplication>
-#include <QDir>
 
 #include <cstdio>
 #include <cstdlib>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -28,56 +28,10 @@ void finishRunningWindow() {
   if (TfmZodo *window = std::exchange(runningWindow, nullptr)) window->finishWithoutDisplay();
 }
 
-struct JoystickSetup {
-  joy::Mapping mapping;
-  bool fromFile = false;
-};
-
-void reportProblems(const char *file, const QStringList &problems) {
-  for (const QString &problem : problems) std::fprintf(stderr, "domedesk: %s %s\n", file, qPrintable(problem));
-}
-
-// joystick.ini in the settings folder, when there is one; each line it cannot
-// take is reported and left out.
-JoystickSetup readJoystickSetup() {
-  const auto lines = store::readLines(joy::kMappingFileName);
-  if (!lines) return {joy::plainJoystickMapping(), false};
-  QStringList problems;
-  JoystickSetup setup{joy::readMapping(*lines, joy::plainJoystickMapping(), problems), true};
-  reportProblems(joy::kMappingFileName, problems);
-  return setup;
-}
-
-// The default keys, changed by keys.ini in the settings folder when there is
-// one; each line it cannot take is reported and left out.
-KeyMap readKeys() {
-  const auto lines = store::readLines(kKeyMapFileName);
-  if (!lines) return defaultKeyMap();
-  QStringList buttons;
-  for (const ControlRow &row : controlTable())
-    if (std::holds_alternative<SpeedButton * TfmZodo::*>(row.member)) buttons << QString::fromLatin1(row.name);
-  QStringList problems;
-  KeyMap keys = readKeyMap(*lines, defaultKeyMap(), buttons, problems);
-  reportProblems(kKeyMapFileName, problems);
-  return keys;
-}
-
-// control.ini in the settings folder: read only when it is the user's own
-// file and no one else can read it (it may hold the TCP token).
-remote::ControlSettings readControlSettings() {
-  struct stat status {};
-  if (::stat(remote::kControlFileName, &status) != 0) return {};
-  if (!S_ISREG(status.st_mode) || status.st_uid != ::getuid() || (status.st_mode & 077) != 0) {
-    std::fprintf(stderr, "domedesk: %s is not read: it must be your own file that no one else can read (chmod 600)\n",
-                 remote::kControlFileName);
-    return {};
-  }
-  const auto lines = store::readLines(remote::kControlFileName);
-  QStringList problems;
-  const remote::ControlSettings settings =
-      lines ? remote::readControlSettings(*lines, problems) : remote::ControlSettings{};
-  reportProblems(remote::kControlFileName, problems);
-  return settings;
+// Each problem of a settings file, one line on standard error.
+void report(const char *file, const store::Problems &problems) {
+  for (const QString &line : problems.report(QString::fromLatin1(file)))
+    std::fprintf(stderr, "domedesk: %s\n", qPrintable(line));
 }
 
 } // namespace
@@ -86,8 +40,16 @@ int main(int argc, char *argv[]) {
   const auto commandLine = readCommandLine(argc, argv);
   if (const int *answered = std::get_if<int>(&commandLine)) return *answered;
   const CommandLine &options = std::get<CommandLine>(commandLine);
-  // The settings files are found by bare name in the working folder.
-  QDir::setCurrent(options.settingsFolder);
+  if (!enterSettingsFolder(options.settingsFolder)) return 2;
+  if (options.check) {
+    const QCoreApplication checker(argc, argv);
+    return checkSettings(options.line, options.controlName, options.controlPort, stdout);
+  }
+  store::Problems lineProblems;
+  applyLineChoices(options.line, readLinesFile(lineProblems)); // before any thread: the environment is shared
+  report(store::kLinesFileName, lineProblems);
+  if (const int port = store::inspectPortSetting(".").port; !options.line.isEmpty() && port != 1)
+    std::fprintf(stderr, "domedesk: --line names port 1's line, but port.ini picks port %d\n", port);
 
   // Under Wayland a window can neither place itself nor stay on top: where X
   // is there too (XWayland), the panel uses it unless told otherwise.
@@ -98,12 +60,16 @@ int main(int argc, char *argv[]) {
   TerminationSignals termination; // before the window: a signal from now on closes it in order
   TfmZodo fmZodo;
   QObject::connect(&termination, &TerminationSignals::received, &fmZodo, &QWidget::close);
-  const JoystickSetup joystickSetup = readJoystickSetup();
+  store::Problems joystickProblems, keyProblems, controlProblems;
+  const JoystickSetup joystickSetup = readJoystickFile(joystickProblems);
+  report(joy::kMappingFileName, joystickProblems);
   JoystickInput joystick(fmZodo, joystickSetup.mapping, joystickSetup.fromFile);
-  const KeyMap keys = readKeys();
+  const KeyMap keys = readKeysFile(keyProblems);
+  report(kKeyMapFileName, keyProblems);
   KeyboardInput keyboard(fmZodo, keys);
   fmZodo.showKeys(keys);
-  remote::ControlSettings control = readControlSettings();
+  remote::ControlSettings control = readControlFile(controlProblems);
+  report(remote::kControlFileName, controlProblems);
   if (options.controlPort > 0) control.port = options.controlPort;
   ControlInput controlInput(fmZodo, fmZodo.line(), options.controlName, control);
   runningWindow = &fmZodo;

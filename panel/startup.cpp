@@ -3,7 +3,10 @@
 #include "uZodo.h"
 
 #include "settings_files.h"
+#include "settings_messages.h"
 #include "state_file.h"
+
+#include <cstdio>
 
 namespace {
 // Settings and state live in the working directory, by bare name.
@@ -11,12 +14,21 @@ const QString kWorkingDirectory = QStringLiteral(".");
 const QString kTitle = QStringLiteral("Управление поворотным устройством");
 const QString kPortError = QStringLiteral("Ошибка инициализации порта");
 const QString kSendError = QStringLiteral("Ошибка передачи");
+
+// One line on standard error, when there is something to say.
+void warn(const QString &message) {
+  if (!message.isEmpty()) std::fprintf(stderr, "domedesk: %s\n", qPrintable(message));
+}
 } // namespace
 
 void TfmZodo::FormCreate() {
   setOuterSize(kCompactSize);
-  const auto port = static_cast<uint32_t>(store::readPortSetting(kWorkingDirectory));
-  cbChannel->replaceEntries(store::loadChannelNames(kWorkingDirectory));
+  const store::PortSetting portSetting = store::readPortSetting(kWorkingDirectory);
+  warn(portSettingMessage(portSetting));
+  const auto port = static_cast<uint32_t>(portSetting.port);
+  const store::ChannelList channels = store::loadChannelNames(kWorkingDirectory);
+  warn(channelListMessage(channels));
+  cbChannel->replaceEntries(channels.names);
   cbChannel->setItemIndex(0); // not the operator's choice: no channel switch
   connect(&line_, &PortLine::changed, this, &TfmZodo::showLineHealth);
   const bool opened = line_.open(port);
@@ -42,10 +54,21 @@ void TfmZodo::showLineHealth(PortLine::State state) {
 void TfmZodo::loadData() {
   store::loadStateFile(store::kStateFileName, channels_);
   savedState_ = store::encodeStateFile(channels_);
-  store::loadPresetNames(kWorkingDirectory, channels_);
+  warn(presetGapMessage(store::loadPresetNames(kWorkingDirectory, channels_)));
 }
 
-void TfmZodo::saveData() { store::saveStateFile(store::kStateFileName, channels_); }
+void TfmZodo::saveData() { writeState(); }
+
+// The panel goes on without its file; the operator hears of it once, at the
+// first save that fails.
+bool TfmZodo::writeState() {
+  const store::Saved saved = store::saveStateFile(store::kStateFileName, channels_);
+  if (!saved && !saveFailureSaid_) {
+    warn(QStringLiteral("%1 cannot be saved: %2").arg(QLatin1String(store::kStateFileName), saved.why));
+    saveFailureSaid_ = true;
+  }
+  return bool(saved);
+}
 
 // So that a crash, a kill or a power cut loses at most the last second.
 void TfmZodo::saveStateSoon() {
@@ -54,7 +77,7 @@ void TfmZodo::saveStateSoon() {
 
 void TfmZodo::saveChangedState() {
   QByteArray state = store::encodeStateFile(channels_);
-  if (state != savedState_ && store::saveStateFile(store::kStateFileName, channels_)) savedState_ = std::move(state);
+  if (state != savedState_ && writeState()) savedState_ = std::move(state);
 }
 
 void TfmZodo::finishWithoutDisplay() {

@@ -240,6 +240,7 @@ private:
   // most once a second, away from the handlers that send frames.
   void saveStateSoon();
   void saveChangedState();
+  bool writeState();
   void moveRelease(Qt::MouseButton Button, Filler writeStop);
   void resendRelease(Qt::MouseButton Button);
 
@@ -284,6 +285,7 @@ private:
   bool shownOnce_ = false;
   QTimer stateSaveTimer_;
   QByteArray savedState_; // what data.ini holds, as last read or written
+  bool saveFailureSaid_ = false;
   QSize requestedOuterSize_;
   QSize frameAtRequest_;
 };

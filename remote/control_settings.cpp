@@ -2,34 +2,25 @@
 
 namespace remote {
 
-ControlSettings readControlSettings(const QList<QByteArray> &lines, QStringList &problems) {
+ControlSettings readControlSettings(const QList<QByteArray> &lines, store::Problems &problems) {
   ControlSettings settings;
-  for (qsizetype n = 0; n < lines.size(); ++n) {
-    const QByteArray line = lines[n].trimmed();
-    if (line.isEmpty() || line.startsWith('#')) continue;
-    const auto problem = [&](const QString &what) { problems << QStringLiteral("line %1: %2").arg(n + 1).arg(what); };
-    const qsizetype equals = line.indexOf('=');
-    if (equals < 0) {
-      problem("not \"key = value\"");
-      continue;
-    }
-    const QByteArray key = line.left(equals).trimmed(), value = line.mid(equals + 1).trimmed();
-    if (key == "control_port") {
+  store::forEachKeyValue(lines, problems, [&](const store::KeyValue &line) {
+    if (line.key == "control_port") {
       bool number = false;
-      const int port = value.toInt(&number);
+      const int port = line.value.toInt(&number);
       if (!number || port < 1 || port > kMaxPort)
-        problem(QStringLiteral("control_port must be 1 to %1").arg(kMaxPort));
+        problems.add(line.lineNumber, QStringLiteral("control_port must be 1 to %1").arg(kMaxPort));
       else
         settings.port = port;
-    } else if (key == "token") {
-      if (value.isEmpty() || value.contains(' ') || value.contains('\t'))
-        problem("token must be one word");
+    } else if (line.key == "token") {
+      if (line.value.isEmpty() || line.value.contains(' ') || line.value.contains('\t'))
+        problems.add(line.lineNumber, "token must be one word");
       else
-        settings.token = value;
+        settings.token = line.value;
     } else {
-      problem("unknown key \"" + QString::fromUtf8(key) + "\"");
+      problems.add(line.lineNumber, "unknown key \"" + QString::fromUtf8(line.key) + "\"");
     }
-  }
+  });
   return settings;
 }
 

@@ -7,9 +7,10 @@
 //   token = TOKEN         on TCP, every line must start with it, or the
 //                         connection must say "auth TOKEN" first
 
+#include "key_value_lines.h"
+
 #include <QByteArray>
 #include <QList>
-#include <QStringList>
 
 namespace remote {
 
@@ -18,9 +19,9 @@ struct ControlSettings {
   QByteArray token;
 };
 
-// The settings a file's lines give. Each line it cannot take adds one
-// message, with its line number, to `problems`; the rest applies.
-ControlSettings readControlSettings(const QList<QByteArray> &lines, QStringList &problems);
+// The settings a file's lines give. Each line it cannot take is added to
+// `problems`; the rest applies.
+ControlSettings readControlSettings(const QList<QByteArray> &lines, store::Problems &problems);
 
 // Whether a TCP line opens with the token (then the rest is the command):
 // compared in constant time.

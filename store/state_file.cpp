@@ -3,6 +3,7 @@
 #include "commands.h"
 #include "text_lines.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace store {
@@ -80,6 +81,39 @@ void loadStateFile(const QString &path, ChannelTable &table) {
   if (const auto lines = readLines(path)) decodeStateFile(*lines, table);
 }
 
-bool saveStateFile(const QString &path, const ChannelTable &table) { return writeWhole(path, encodeStateFile(table)); }
+QStringList stateFileProblems(const QList<QByteArray> &lines) {
+  QStringList problems;
+  for (const StateLine &known : kLines) {
+    const QString name = QString::fromLatin1(known.key).section(' ', 0, 0);
+    const auto line =
+        std::find_if(lines.begin(), lines.end(), [&](const QByteArray &l) { return l.startsWith(known.key); });
+    if (line == lines.end()) {
+      problems << QStringLiteral("no %1 line: every channel's %1 is the default").arg(name);
+      continue;
+    }
+    const qsizetype number = line - lines.begin() + 1;
+    if (line->size() != kKeyLength + kChannels)
+      problems << QStringLiteral("line %1 (%2) holds %3 values, not %4")
+                      .arg(number)
+                      .arg(name)
+                      .arg(line->size() - kKeyLength)
+                      .arg(kChannels);
+    for (qsizetype channel = 0; channel < std::min<qsizetype>(line->size() - kKeyLength, kChannels); ++channel) {
+      const char value = line->at(kKeyLength + channel);
+      ChannelEntry entry;
+      known.decode(entry, value);
+      if (known.encode(entry) == value) continue;
+      problems << QStringLiteral("line %1 (%2): '%3' for channel %4 is not a value the panel writes")
+                      .arg(number)
+                      .arg(name)
+                      .arg(QLatin1Char(value >= 0x20 && value < 0x7F ? value : '?'))
+                      .arg(channel + 1);
+      break;
+    }
+  }
+  return problems;
+}
+
+Saved saveStateFile(const QString &path, const ChannelTable &table) { return writeWhole(path, encodeStateFile(table)); }
 
 } // namespace store

@@ -7,9 +7,11 @@
 //   ZOOM  : FOCUS :          one decimal digit, 0 to 3
 
 #include "channel_table.h"
+#include "text_lines.h"
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 namespace store {
 
@@ -22,8 +24,12 @@ void decodeStateFile(const QList<QByteArray> &lines, ChannelTable &table);
 
 QByteArray encodeStateFile(const ChannelTable &table);
 
+// What keeps the file's lines from being a whole state file, one message per
+// line at fault (its first wrong value) and per line missing; none when it is one.
+QStringList stateFileProblems(const QList<QByteArray> &lines);
+
 // Clears the stored fields, then reads the file if it can.
 void loadStateFile(const QString &path, ChannelTable &table);
-bool saveStateFile(const QString &path, const ChannelTable &table);
+Saved saveStateFile(const QString &path, const ChannelTable &table);
 
 } // namespace store

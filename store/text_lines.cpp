@@ -11,7 +11,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -115,26 +114,24 @@ void removeLeftoverTemporaries(const QString &saved) {
 
 } // namespace
 
-bool writeWhole(const QString &path, QByteArrayView bytes) {
+Saved writeWhole(const QString &path, QByteArrayView bytes) {
   const QFileInfo existing(path);
-  if (const auto why = refusal(existing)) {
-    std::fprintf(stderr, "domedesk: %s not saved: %s\n", qPrintable(existing.fileName()), qPrintable(*why));
-    return false;
-  }
+  if (const auto why = refusal(existing)) return {false, *why};
   // Read-only means the owner's write bit is off, for root too.
   if (existing.exists() && (!existing.isWritable() || !(existing.permissions() & QFileDevice::WriteOwner)))
-    return false;
+    return {false, QStringLiteral("the file is read-only")};
   // Unbuffered, so that a short write (a full disk) shows at once and the
   // temporary file is dropped instead of committed.
   QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return false;
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return {false, file.errorString()};
   if (file.write(bytes.data(), bytes.size()) != bytes.size()) {
+    const QString why = file.errorString();
     file.cancelWriting();
-    return false;
+    return {false, why};
   }
-  if (!file.commit()) return false;
+  if (!file.commit()) return {false, file.errorString()};
   removeLeftoverTemporaries(QFileInfo(path).canonicalFilePath());
-  return true;
+  return {};
 }
 
 } // namespace store

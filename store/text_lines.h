@@ -26,10 +26,16 @@ std::optional<QList<QByteArray>> readLines(const QString &path, qsizetype maxLin
 // Windows-1251.
 QString decodeName(QByteArrayView bytes);
 
+// Whether a file was written, and why not.
+struct Saved {
+  bool written = true;
+  QString why; // not written: the reason, in words ("the file is read-only")
+  explicit operator bool() const { return written; }
+};
+
 // Writes the file whole through a temporary file, so that the old file stays
 // intact until the new one is complete. An existing file that is read-only is
-// left alone, and so is anything but a regular file or a link to one (one
-// line on standard error says why). False when nothing was written.
-bool writeWhole(const QString &path, QByteArrayView bytes);
+// left alone, and so is anything but a regular file or a link to one.
+Saved writeWhole(const QString &path, QByteArrayView bytes);
 
 } // namespace store

@@ -27,8 +27,10 @@ DesktopPanel::~DesktopPanel() {
   process_.waitForFinished();
 }
 
-QString DesktopPanel::start(const QString &device) {
+QString DesktopPanel::start(const QString &device, int scale) {
+  scale_ = scale;
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  if (scale != 1) environment.insert("QT_SCALE_FACTOR", QString::number(scale));
   environment.insert("QT_QPA_PLATFORM", "xcb");
   environment.insert("DISPLAY", desktop_.displayName());
   environment.insert("PTZPORT_COM1", device.isEmpty() ? line.slavePath() : device);
@@ -55,7 +57,7 @@ QString DesktopPanel::start(const QString &device) {
   return {};
 }
 
-QPoint DesktopPanel::at(QPoint inClient) const { return desktop_.clientRect(window_).topLeft() + inClient; }
+QPoint DesktopPanel::at(QPoint inClient) const { return desktop_.clientRect(window_).topLeft() + inClient * scale_; }
 
 QString DesktopPanel::waitForExit(int timeoutMs) {
   if (process_.state() != QProcess::NotRunning && !process_.waitForFinished(timeoutMs)) return "still running";

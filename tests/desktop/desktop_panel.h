@@ -22,16 +22,17 @@ public:
   PtyPair line;
   FrameTap tap{line};
 
-  // Starts the program with port 1 on `device` (the line when empty) and
-  // waits until the window manager shows its window with the keyboard focus.
-  // Empty when it did; else what went wrong.
-  QString start(const QString &device = {});
+  // Starts the program with port 1 on `device` (the line when empty), at
+  // Qt's scale factor `scale`, and waits until the window manager shows its
+  // window with the keyboard focus. Empty when it did; else what went wrong.
+  QString start(const QString &device = {}, int scale = 1);
   VirtualDesktop::WindowId window() const { return window_; }
   // The program's control socket.
   QString socketPath() const { return socketPath_; }
   QProcess &process() { return process_; }
 
-  // A point of the client area, and the centre of a control placed in it.
+  // A point of the client area, and the centre of a control placed in it
+  // (both in the window's own pixels, scaled to the screen's).
   QPoint at(QPoint inClient) const;
   QPoint centreOf(const QRect &place) const { return at(place.center()); }
   void click(const QRect &place) { desktop_.click(centreOf(place)); }
@@ -45,4 +46,5 @@ private:
   QProcess process_;
   VirtualDesktop::WindowId window_ = 0;
   QString socketPath_;
+  int scale_ = 1;
 };

@@ -188,11 +188,13 @@ QRect VirtualDesktop::clientRect(WindowId window) {
   return {x, y, attributes.width, attributes.height};
 }
 
-QSize VirtualDesktop::outerSize(WindowId window) {
+QSize VirtualDesktop::outerSize(WindowId window) { return outerRect(window).size(); }
+
+QRect VirtualDesktop::outerRect(WindowId window) {
   const QList<unsigned long> extents = cardinals(display_, window, "_NET_FRAME_EXTENTS", XA_CARDINAL);
   const QRect client = clientRect(window);
-  if (extents.size() != 4) return client.size();
-  return {client.width() + int(extents[0] + extents[1]), client.height() + int(extents[2] + extents[3])};
+  if (extents.size() != 4) return client;
+  return client.adjusted(-int(extents[0]), -int(extents[2]), int(extents[1]), int(extents[3]));
 }
 
 bool VirtualDesktop::hasFocus(WindowId window) {

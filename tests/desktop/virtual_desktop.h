@@ -39,6 +39,8 @@ public:
   QRect clientRect(WindowId window);
   // The client area with the frame the window manager put around it.
   QSize outerSize(WindowId window);
+  // The window with its frame, in screen coordinates.
+  QRect outerRect(WindowId window);
   bool hasFocus(WindowId window);
   // Mapped windows that no window manager decorates (drop-down lists, menus).
   QList<QRect> popups();

@@ -45,9 +45,9 @@ private slots:
     QFETCH(QList<QByteArray>, lines);
     QFETCH(QStringList, problems);
     QFETCH(QList<int>, values);
-    QStringList found;
+    store::Problems found;
     const joy::Mapping m = joy::readMapping(lines, joy::plainJoystickMapping(), found);
-    QCOMPARE(found, problems);
+    QCOMPARE(found.kept(), problems);
     QCOMPARE(QList<int>({m.deadZone, m.stickX, m.zoomAxis, m.buttons[int(joy::Action::PresetCall)],
                          m.buttons[int(joy::Action::ZoomIn)]}),
              values);

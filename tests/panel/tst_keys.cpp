@@ -201,10 +201,10 @@ private slots:
     QFETCH(QString, key);
     QFETCH(QString, action);
     QFETCH(QString, problem);
-    QStringList problems;
+    store::Problems problems;
     const KeyMap map = readKeyMap({line}, defaultKeyMap(), kButtons, problems);
     QCOMPARE(actionText(map, key), action);
-    QCOMPARE(problems, problem.isEmpty() ? QStringList() : QStringList(problem));
+    QCOMPARE(problems.kept(), problem.isEmpty() ? QStringList() : QStringList(problem));
   }
 
   // Every step, then the frames it puts on the line and nothing more.

@@ -134,6 +134,36 @@ private slots:
     QCOMPARE(folder.read("data.ini"), QByteArray("old"));
   }
 
+  // What --check says of a state file: each line missing, each line of the
+  // wrong length and its first wrong value.
+  void stateFileProblems_data() {
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QStringList>("problems");
+    store::ChannelTable table;
+    const QByteArray whole = store::encodeStateFile(table);
+    QTest::newRow("whole") << whole << QStringList();
+    QTest::newRow("LF line ends") << QByteArray(whole).replace("\r\n", "\n") << QStringList();
+    QTest::newRow("no FOCUS line") << whole.left(whole.indexOf("FOCUS"))
+                                   << QStringList{"no FOCUS line: every channel's FOCUS is the default"};
+    QTest::newRow("PAN one value short") << QByteArray(whole).replace("PAN   : " + zeros(64), "PAN   : " + zeros(63))
+                                         << QStringList{"line 4 (PAN) holds 63 values, not 64"};
+    QTest::newRow("a ZOOM of 4 on channel 3")
+        << QByteArray(whole).replace("ZOOM  : " + zeros(64), "ZOOM  : 004" + zeros(61))
+        << QStringList{"line 6 (ZOOM): '4' for channel 3 is not a value the panel writes"};
+    QTest::newRow("junk") << QByteArray("junk") << QStringList{"no AUTO line: every channel's AUTO is the default",
+                                                               "no IRIS line: every channel's IRIS is the default",
+                                                               "no AGC line: every channel's AGC is the default",
+                                                               "no PAN line: every channel's PAN is the default",
+                                                               "no TILT line: every channel's TILT is the default",
+                                                               "no ZOOM line: every channel's ZOOM is the default",
+                                                               "no FOCUS line: every channel's FOCUS is the default"};
+  }
+  void stateFileProblems() {
+    QFETCH(QByteArray, file);
+    QFETCH(QStringList, problems);
+    QCOMPARE(store::stateFileProblems(store::splitLines(file)), problems);
+  }
+
   void entriesOutsideTheTableReachNothing() {
     store::ChannelTable table;
     QVERIFY(!table.entry(-1));

@@ -119,9 +119,13 @@ private slots:
     QCOMPARE(folder.read("new.ini"), QByteArray("1\r\n"));
     folder.write("locked.ini", "old");
     QFile::setPermissions(folder.filePath("locked.ini"), QFile::ReadOwner);
-    QVERIFY(!store::writeWhole(folder.filePath("locked.ini"), "new"));
+    const store::Saved locked = store::writeWhole(folder.filePath("locked.ini"), "new");
+    QVERIFY(!locked);
+    QCOMPARE(locked.why, QStringLiteral("the file is read-only"));
     QCOMPARE(folder.read("locked.ini"), QByteArray("old"));
-    QVERIFY(!store::writeWhole(folder.filePath("no/such/folder.ini"), "x"));
+    const store::Saved nowhere = store::writeWhole(folder.filePath("no/such/folder.ini"), "x");
+    QVERIFY(!nowhere);
+    QVERIFY2(nowhere.why.contains("No such file or directory"), qPrintable(nowhere.why));
   }
 
   // A save that completes removes what a killed save left behind, and only that.
@@ -162,7 +166,9 @@ private slots:
     if (what == "fifo") QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
     if (what == "folder") QVERIFY(QDir(folder.path()).mkdir("data.ini"));
 
-    QCOMPARE(store::writeWhole(path, "new"), written);
+    const store::Saved saved = store::writeWhole(path, "new");
+    QCOMPARE(bool(saved), written);
+    QCOMPARE(saved.why.isEmpty(), written); // a refusal says why
     const QFileInfo afterPath(path), afterTarget(target);
     if (what.startsWith("link")) QVERIFY(afterPath.isSymLink()); // the link stays a link
     if (what == "link to file") QCOMPARE(folder.read("data.ini"), QByteArray("new"));

@@ -45,6 +45,25 @@ constexpr char kUsage[] = "usage: ptzmon [--json] [--summary] DEVICE|-\n"
                           "       ptzmon [--json] [--summary] --virtual [--link PATH]\n"
                           "       ptzmon --help\n";
 
+// --help: the usage and what each option does.
+constexpr char kHelp[] = "\n"
+                         "Shows each command frame that goes over a camera line: its time, the time since\n"
+                         "the previous frame, the camera address, the command in words and its raw\n"
+                         "characters. The line is read at 19200 8N1 and never written.\n"
+                         "\n"
+                         "  DEVICE         a serial device to listen on, read-only; - reads standard input\n"
+                         "  socket://HOST:PORT, rfc2217://HOST:PORT\n"
+                         "                 a serial device server's line, raw or RFC 2217\n"
+                         "  --json         one JSON object per line\n"
+                         "  --summary      at the end, the number of frames per camera and command\n"
+                         "  --virtual      a new pseudo-terminal as the line; its path is printed first\n"
+                         "  --link PATH    with --virtual: a symbolic link to the pseudo-terminal, replaced\n"
+                         "                 if it is an old link, never if it is a file; removed at the end\n"
+                         "  --help         print this help and exit\n"
+                         "\n"
+                         "Exit status: 0 at the end of the input or on a signal; 1 when the line cannot\n"
+                         "be opened; 2 for a command line it cannot take.\n";
+
 int usage() {
   std::fputs(kUsage, stderr);
   return 2;
@@ -79,6 +98,7 @@ int main(int argc, char **argv) {
   if (!ptzmon::parseOptions(argc, argv, options)) return usage();
   if (options.help) {
     std::fputs(kUsage, stdout);
+    std::fputs(kHelp, stdout);
     return 0;
   }
 
