@@ -8,9 +8,12 @@
 #include <QEvent>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -212,6 +215,22 @@ void TfmZodo::setOuterSize(QSize size) {
   requestedOuterSize_ = size;
   frameAtRequest_ = frameExtent();
   resize(size - frameAtRequest_);
+  keepOnScreen();
+}
+
+// The window stays where it is while it fits on its screen. Otherwise it
+// moves as little as it must: its right end onto the screen, then its
+// bottom, and last its caption bar with the close button, which always ends
+// on the screen even when the window is taller than the screen.
+void TfmZodo::keepOnScreen() {
+  const QScreen *on = screen();
+  if (!on) return;
+  const QRect available = on->availableGeometry();
+  const QSize outer = size() + frameExtent() / devicePixelRatioF();
+  QPoint place = pos();
+  place.setX(std::max(available.left(), std::min(place.x(), available.right() + 1 - outer.width())));
+  place.setY(std::max(available.top(), std::min(place.y(), available.bottom() + 1 - outer.height())));
+  if (place != pos()) move(place);
 }
 
 bool TfmZodo::event(QEvent *event) {
@@ -227,6 +246,7 @@ void TfmZodo::showEvent(QShowEvent *event) {
   if (!shownOnce_) {
     shownOnce_ = true;
     FormShow();
+    keepOnScreen();
   }
   QWidget::showEvent(event);
 }

@@ -274,6 +274,7 @@ private:
   void createScheduler();
   void bindEvents();
   QSize frameExtent() const;
+  void keepOnScreen();
 
   QHash<const QObject *, const ControlRow *> rows_;
   std::array<SpeedButton *, ptz::kDirections.size()> directionButtons_{};
