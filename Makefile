@@ -39,10 +39,11 @@ package: deps
 	@cmake --build --preset package -j $(JOBS) >build/package/build.log 2>&1 || { cat build/package/build.log; exit 1; }
 	@cd build/package && cpack -G DEB >/dev/null && ls "$$PWD"/domedesk_*.deb
 
-# Quiet when nothing needs building: the build's output shows only when it fails.
+# Quiet when nothing needs building: the build's output shows only when it
+# fails. Only the two programs it runs are built, not the tests.
 run: deps
-	@cmake --preset default >/dev/null
-	@cmake --build --preset default -j $(JOBS) >build/default/build.log 2>&1 || { cat build/default/build.log; exit 1; }
+	@[ -f build/default/CMakeCache.txt ] || cmake --preset default >/dev/null
+	@cmake --build --preset default -j $(JOBS) --target domedesk ptzmon >build/default/build.log 2>&1 || { cat build/default/build.log; exit 1; }
 	@scripts/run-panel
 
 clean:
