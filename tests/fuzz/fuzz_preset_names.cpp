@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     QFile file(folder.filePath(name));
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(text) != text.size()) std::abort();
   }
-  const QStringList channels = store::loadChannelNames(folder.path());
+  const QStringList channels = store::loadChannelNames(folder.path()).names;
   checkNames(channels);
   store::ChannelTable table;
   store::loadPresetNames(folder.path(), table);
