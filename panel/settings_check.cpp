@@ -89,13 +89,14 @@ void checkChannels(Report &report) {
 void checkStateFile(Report &report) {
   const QFileInfo file(store::kStateFileName);
   const auto lines = store::readLines(file.filePath());
+  if (!lines && file.exists()) {
+    report.fault(
+        QStringLiteral("%1: cannot be read: every channel starts with the defaults").arg(store::kStateFileName));
+    return;
+  }
   if (!lines) {
-    report.say(
-        file.exists()
-            ? QStringLiteral("%1: cannot be read: every channel starts with the defaults").arg(store::kStateFileName)
-            : QStringLiteral("%1: missing: every channel starts with the defaults, and a start "
-                             "makes it")
-                  .arg(store::kStateFileName));
+    report.say(QStringLiteral("%1: missing: every channel starts with the defaults, and a start makes it")
+                   .arg(store::kStateFileName));
     return;
   }
   const QStringList problems = store::stateFileProblems(*lines);
