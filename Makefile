@@ -3,7 +3,7 @@ JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
 MAKEFLAGS += --no-print-directory
 
-.PHONY: all deps build build-asan test bench fuzz run screenshots package clean
+.PHONY: all deps build build-asan test bench fuzz run screenshots package windows clean
 
 all: build
 
@@ -18,7 +18,13 @@ build-asan: deps
 	@cmake --preset asan >/dev/null
 	@cmake --build --preset asan -j $(JOBS)
 
-test: build build-asan package
+# ptzport.dll, cross-built with mingw-w64, and its tests under wine.
+windows: deps
+	@cmake --preset windows >/dev/null
+	@cmake --build --preset windows -j $(JOBS)
+	@scripts/windows-tests
+
+test: build build-asan package windows
 	ctest --preset default
 	ctest --preset asan
 	@scripts/check-package

@@ -12,7 +12,11 @@ DeviceName::DeviceName(std::uint32_t port) {
     path_ = named;
     return;
   }
+#ifdef _WIN32
+  std::snprintf(fallback_, sizeof fallback_, "\\\\.\\COM%u", port);
+#else
   std::snprintf(fallback_, sizeof fallback_, "/dev/ttyS%u", port - 1);
+#endif
 }
 
 } // namespace ptz

@@ -9,7 +9,8 @@ inline constexpr std::uint32_t kFirstPort = 1;
 inline constexpr std::uint32_t kLastPort = 4;
 
 // The path of port 1 to 4: $PTZPORT_COM<n> when set and not empty, else
-// /dev/ttyS<n-1>. Holds its own storage; no allocation.
+// /dev/ttyS<n-1> (on Windows, \\.\COM<n>). Holds its own storage; no
+// allocation.
 class DeviceName {
 public:
   explicit DeviceName(std::uint32_t port);

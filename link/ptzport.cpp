@@ -2,13 +2,13 @@
 
 #include "ptzport.h"
 
-#include "line_backend.h"
+#include "platform_line.h"
 #include "port_link.h"
 
 namespace {
 // Constant-initialised and trivially destructible: loading or unloading the
 // library runs none of our code and opens or closes nothing.
-constinit ptz::PortLink<ptz::LineBackend> thePort;
+constinit ptz::PortLink<ptz::PlatformLine> thePort;
 } // namespace
 
 extern "C" {

@@ -5,11 +5,14 @@
 // raise nothing, print nothing and log nothing. The port is opened for writing
 // only at 19200 baud, 8 data bits, no parity, one stop bit, no flow control.
 // Port n (1 to 4) is the device named by the environment variable
-// PTZPORT_COM<n> when it is set and not empty, else /dev/ttyS<n-1>.
+// PTZPORT_COM<n> when it is set and not empty, else /dev/ttyS<n-1> (on
+// Windows, \\.\COM<n>).
 
 #include <stdint.h>
 
-#if defined(PTZPORT_BUILDING)
+#if defined(PTZPORT_BUILDING) && defined(_WIN32)
+#define PTZPORT_EXPORT __declspec(dllexport) // and nothing else of the DLL is exported
+#elif defined(PTZPORT_BUILDING)
 #define PTZPORT_EXPORT __attribute__((visibility("default")))
 #else
 #define PTZPORT_EXPORT

@@ -1,0 +1,8 @@
+#pragma once
+// The line the library drives on POSIX: a serial device or a network line.
+
+#include "line_backend.h"
+
+namespace ptz {
+using PlatformLine = LineBackend;
+} // namespace ptz
