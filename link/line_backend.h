@@ -1,16 +1,30 @@
 #pragma once
-// The backend the library runs on: a serial device, or a network line when
-// the port's name is a socket:// or rfc2217:// URL, chosen at each open. A
-// name that looks like a URL but is not a valid one opens nothing.
+// The backend the library runs on: a serial device of the platform (`Serial`),
+// or a network line when the port's name is a socket:// or rfc2217:// URL,
+// chosen at each open. A name that looks like a URL but is not a valid one
+// opens nothing.
 
+#include "line_url.h"
 #include "network_line.h"
-#include "posix_serial.h"
 
 namespace ptz {
 
-class LineBackend {
+template <class Serial> class LineBackend {
 public:
-  int openDevice(const char *name);
+  int openDevice(const char *name) {
+    LineUrl url;
+    switch (parseLineUrl(name, url)) {
+    case UrlParse::NotAUrl:
+      network_ = false;
+      return serial_.openDevice(name);
+    case UrlParse::Parsed:
+      network_ = true;
+      return line_.open(url) ? kNetworkHandle : -1;
+    case UrlParse::Malformed:
+      break;
+    }
+    return -1;
+  }
   bool applyLineSettings(int handle) {
     return network_ ? line_.applyLineSettings() : serial_.applyLineSettings(handle);
   }
@@ -29,7 +43,9 @@ public:
   }
 
 private:
-  PosixSerial serial_;
+  // What the algorithm holds for a network line: the line keeps its socket.
+  static constexpr int kNetworkHandle = 0;
+  Serial serial_;
   NetworkLine line_;
   bool network_ = false;
 };

@@ -1,15 +1,11 @@
 #include "name_lookup.h"
 
-#include "deadline.h"
+#include "detached_thread.h"
 
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <new>
-#include <poll.h>
-#include <pthread.h>
-#include <unistd.h>
 #include <utility>
 
 namespace ptz {
@@ -28,7 +24,7 @@ addrinfo tcpHints(int flags) {
 struct Lookup {
   std::atomic<int> holders{2};
   std::atomic<bool> done{false};
-  int answered[2] = {-1, -1}; // a pipe: the thread writes a byte once done, to wake the caller
+  Wakeup answered; // raised by the thread once done, to wake the caller
   char host[256] = {};
   char port[8] = {};
   int status = EAI_AGAIN;
@@ -38,20 +34,18 @@ struct Lookup {
 void letGo(Lookup *lookup) {
   if (lookup->holders.fetch_sub(1, std::memory_order_acq_rel) != 1) return;
   if (lookup->found) ::freeaddrinfo(lookup->found);
-  for (int fd : lookup->answered) ::close(fd);
+  lookup->answered.close();
   lookup->~Lookup();
   std::free(lookup);
 }
 
-void *run(void *argument) {
+void run(void *argument) {
   auto *lookup = static_cast<Lookup *>(argument);
   const addrinfo hints = tcpHints(0);
   lookup->status = ::getaddrinfo(lookup->host, lookup->port, &hints, &lookup->found);
   lookup->done.store(true, std::memory_order_release);
-  const char byte = 1;
-  (void)!::write(lookup->answered[1], &byte, 1);
+  lookup->answered.raise();
   letGo(lookup);
-  return nullptr;
 }
 
 bool copy(char *to, std::size_t size, const char *from) {
@@ -66,15 +60,8 @@ Lookup *start(const char *host, const char *port) {
   void *memory = std::malloc(sizeof(Lookup));
   if (!memory) return nullptr;
   auto *lookup = new (memory) Lookup;
-  pthread_attr_t attributes;
-  pthread_t thread;
-  bool started = copy(lookup->host, sizeof lookup->host, host) && copy(lookup->port, sizeof lookup->port, port) &&
-                 ::pipe2(lookup->answered, O_CLOEXEC) == 0 && ::pthread_attr_init(&attributes) == 0;
-  if (started) {
-    ::pthread_attr_setdetachstate(&attributes, PTHREAD_CREATE_DETACHED);
-    started = ::pthread_create(&thread, &attributes, run, lookup) == 0;
-    ::pthread_attr_destroy(&attributes);
-  }
+  const bool started = copy(lookup->host, sizeof lookup->host, host) && copy(lookup->port, sizeof lookup->port, port) &&
+                       lookup->answered.open() && startDetached(run, lookup);
   if (!started) {
     lookup->holders.store(1);
     letGo(lookup);
@@ -94,7 +81,7 @@ LookupResult lookUp(const char *host, const char *port, long long deadlineNs, ad
   Lookup *lookup = start(host, port);
   if (!lookup) return LookupResult::NotFound;
   while (!lookup->done.load(std::memory_order_acquire)) {
-    if (!waitUntil(lookup->answered[0], POLLIN, deadlineNs)) {
+    if (!lookup->answered.waitUntil(deadlineNs)) {
       letGo(lookup);
       return LookupResult::TimedOut;
     }

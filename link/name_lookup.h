@@ -4,7 +4,7 @@
 // of its own and its late answer is dropped, so a silent resolver can hold
 // no caller past its deadline.
 
-#include <netdb.h>
+#include "socket_types.h"
 
 namespace ptz {
 

@@ -3,15 +3,9 @@
 #include "deadline.h"
 #include "name_lookup.h"
 
-#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
-#include <netinet/in.h>
-#include <netinet/tcp.h>
-#include <poll.h>
-#include <unistd.h>
 
 namespace ptz {
 namespace {
@@ -25,29 +19,6 @@ constexpr long long kSettleNs = 100 * kMsNs;
 // stops sending cannot keep the frame from its turn.
 constexpr int kReadsPerSend = 8;
 
-int connectTo(const sockaddr *address, socklen_t length) {
-  const int fd = ::socket(address->sa_family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-  if (fd < 0) return -1;
-  const int on = 1;
-  (void)::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on); // frames go out at once
-  if (::connect(fd, address, length) == 0 || errno == EINPROGRESS) return fd;
-  ::close(fd);
-  return -1;
-}
-
-// The error of a connect that has ended: 0 once connected.
-int connectError(int fd) {
-  int error = 0;
-  socklen_t length = sizeof error;
-  return ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &length) == 0 ? error : errno;
-}
-
-bool wouldBlock(int error) { return error == EAGAIN || error == EWOULDBLOCK; }
-
-bool connectionGone(int error) {
-  return error == EPIPE || error == ECONNRESET || error == ENOTCONN || error == ETIMEDOUT;
-}
-
 } // namespace
 
 bool NetworkLine::open(const LineUrl &url) {
@@ -58,6 +29,7 @@ bool NetworkLine::open(const LineUrl &url) {
   receiver_ = {};
   backoffNs_ = kFirstBackoffNs;
   failure_[0] = '\0';
+  if (!net::startSockets()) return failed("the system's sockets cannot be started");
   if (!connectBlocking(url)) return false;
   if (!telnet_ && refusedAtOnce()) {
     abandon();
@@ -85,33 +57,35 @@ bool NetworkLine::connectBlocking(const LineUrl &url) {
   case LookupResult::Found:
     break;
   }
-  for (const addrinfo *a = found; a != nullptr && fd_ < 0; a = a->ai_next) {
-    const int fd = connectTo(a->ai_addr, a->ai_addrlen);
+  for (const addrinfo *a = found; a != nullptr && !connected(); a = a->ai_next) {
+    const auto length = static_cast<socklen_t>(a->ai_addrlen);
+    const net::Socket socket = net::connectTo(a->ai_addr, length);
     // A connect still pending at the deadline has failed, whatever SO_ERROR
     // says of it then.
-    const int error = fd < 0 ? errno : waitUntil(fd, POLLOUT, deadlineNs_) ? connectError(fd) : ETIMEDOUT;
-    if (error == 0) {
-      fd_ = fd;
-      std::memcpy(&address_, a->ai_addr, a->ai_addrlen);
-      addressLength_ = a->ai_addrlen;
+    const bool answered = socket == net::kNoSocket || net::waitUntil(socket, net::Wait::Writable, deadlineNs_);
+    const int error = socket == net::kNoSocket ? net::lastError() : answered ? net::connectError(socket) : 0;
+    if (answered && error == 0) {
+      fd_ = socket;
+      std::memcpy(&address_, a->ai_addr, static_cast<std::size_t>(length));
+      addressLength_ = length;
       break;
     }
-    if (fd >= 0) ::close(fd);
-    if (error == ETIMEDOUT)
+    if (socket != net::kNoSocket) net::closeSocket(socket);
+    if (!answered)
       failed("the server did not answer within the time-out");
-    else if (error == ECONNREFUSED)
+    else if (net::refused(error))
       failed("the server refused the connection (nothing listens on port %s)", url.port);
     else
-      failed("cannot connect: %s", std::strerror(error));
+      failed("cannot connect: %s", net::describe(error));
   }
   ::freeaddrinfo(found);
-  return fd_ >= 0;
+  return connected();
 }
 
 // A server that does not want us closes at once or says so ("in use").
 bool NetworkLine::refusedAtOnce() {
   const long long settle = monotonicNs() + kSettleNs;
-  return waitUntil(fd_, POLLIN, settle < deadlineNs_ ? settle : deadlineNs_);
+  return net::waitUntil(fd_, net::Wait::Readable, settle < deadlineNs_ ? settle : deadlineNs_);
 }
 
 bool NetworkLine::applyLineSettings() {
@@ -125,7 +99,7 @@ bool NetworkLine::applyLineSettings() {
       return failed("the server set the %s to %u, not %u", refused->name, receiver_.acknowledgedValue(refused->code),
                     refused->value);
     if (receiver_.lineSetUp()) break;
-    if (!waitUntil(fd_, POLLIN, deadlineNs_))
+    if (!net::waitUntil(fd_, net::Wait::Readable, deadlineNs_))
       return failed("the server did not acknowledge the line settings within the time-out");
     const long got = readOnce(nullptr, 0, deadlineNs_);
     if (got == kClosed)
@@ -149,20 +123,24 @@ long NetworkLine::receive(std::uint8_t *data, std::size_t capacity, long long de
 }
 
 long NetworkLine::readOnce(std::uint8_t *data, std::size_t capacity, long long deadlineNs) {
-  if (!flushUnsent(deadlineNs)) return fd_ < 0 ? kClosed : kHeldBack;
+  if (!flushUnsent(deadlineNs)) return connected() ? kHeldBack : kClosed;
   std::uint8_t bytes[kReadSize];
   const bool intoData = !telnet_ && data != nullptr; // else read here: data comes out of feed()
   const std::size_t wanted = intoData && capacity < sizeof bytes ? capacity : sizeof bytes;
   std::uint8_t *into = intoData ? data : bytes;
-  const ssize_t got = ::recv(fd_, into, wanted, MSG_DONTWAIT);
+  const long got = net::receiveSome(fd_, into, wanted);
   if (got == 0) return kClosed;
-  if (got < 0) return wouldBlock(errno) || errno == EINTR ? kNothing : kClosed;
+  if (got < 0) {
+    const int error = net::lastError();
+    return net::wouldBlock(error) || net::interrupted(error) ? kNothing : kClosed;
+  }
   if (!telnet_) return intoData ? got : 0;
   // A Telnet server's requests are answered, with refusals but for binary
   // transmission and no go-ahead.
   telnet::Bytes replies;
   const std::size_t seen = receiver_.feed(bytes, static_cast<std::size_t>(got), data, capacity, replies);
-  if (replies.size > 0 && !sendUnit(replies.data, replies.size, deadlineNs, true)) return fd_ < 0 ? kClosed : kHeldBack;
+  if (replies.size > 0 && !sendUnit(replies.data, replies.size, deadlineNs, true))
+    return connected() ? kHeldBack : kClosed;
   return static_cast<long>(seen < capacity ? seen : capacity);
 }
 
@@ -179,17 +157,18 @@ bool NetworkLine::readWhatCame(long long deadlineNs) {
 bool NetworkLine::sendUnit(const std::uint8_t *bytes, std::size_t size, long long deadlineNs, bool keepAll) {
   std::size_t sent = 0;
   while (sent < size) {
-    const ssize_t n = ::send(fd_, bytes + sent, size - sent, MSG_NOSIGNAL | MSG_DONTWAIT);
+    const long n = net::sendSome(fd_, bytes + sent, size - sent);
     if (n > 0) {
       sent += static_cast<std::size_t>(n);
       continue;
     }
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0 && !wouldBlock(errno)) {
-      if (connectionGone(errno)) lost();
+    const int error = n < 0 ? net::lastError() : 0;
+    if (n < 0 && net::interrupted(error)) continue;
+    if (n < 0 && !net::wouldBlock(error)) {
+      if (net::connectionGone(error)) lost();
       return false;
     }
-    if (!waitUntil(fd_, POLLOUT, deadlineNs)) break; // the server stopped reading
+    if (!net::waitUntil(fd_, net::Wait::Writable, deadlineNs)) break; // the server stopped reading
   }
   if (sent == size) return true;
   if (keepAll || sent > 0) {
@@ -228,16 +207,13 @@ bool NetworkLine::sendData(std::span<const std::byte> bytes, long long deadlineN
   return true;
 }
 
-bool NetworkLine::closedByServer() const {
-  pollfd watch{fd_, POLLRDHUP, 0};
-  return ::poll(&watch, 1, 0) > 0 && (watch.revents & (POLLRDHUP | POLLHUP | POLLERR)) != 0;
-}
+bool NetworkLine::closedByServer() const { return net::peerEnded(fd_); }
 
 WriteResult NetworkLine::writeAll(std::span<const std::byte> bytes) {
   const long long deadline = monotonicNs() + kWriteTimeoutNs;
   // The send that brings the connection back writes nothing: only a later
   // one, after a look at what the server did with it, can trust it.
-  if (fd_ < 0 || connecting_) {
+  if (!connected() || connecting_) {
     reconnectStep();
     return WriteResult::Failed;
   }
@@ -262,8 +238,8 @@ bool NetworkLine::negotiated() {
 }
 
 void NetworkLine::lost() {
-  if (fd_ >= 0) ::close(fd_);
-  fd_ = -1;
+  if (connected()) net::closeSocket(fd_);
+  fd_ = net::kNoSocket;
   connecting_ = false;
   negotiating_ = false;
   unsentSize_ = 0;
@@ -271,21 +247,20 @@ void NetworkLine::lost() {
 
 void NetworkLine::reconnectStep() {
   const long long now = monotonicNs();
-  if (fd_ < 0) {
+  if (!connected()) {
     if (now < nextAttemptNs_ || addressLength_ == 0) return;
-    fd_ = connectTo(reinterpret_cast<const sockaddr *>(&address_), addressLength_);
+    fd_ = net::connectTo(reinterpret_cast<const sockaddr *>(&address_), addressLength_);
     nextAttemptNs_ = now + backoffNs_;
     backoffNs_ = backoffNs_ * 2 < kMaxBackoffNs ? backoffNs_ * 2 : kMaxBackoffNs;
-    if (fd_ < 0) return;
+    if (!connected()) return;
     connecting_ = true;
     deadlineNs_ = now + timeoutMs_ * kMsNs;
   }
-  pollfd watch{fd_, POLLOUT, 0};
-  if (::poll(&watch, 1, 0) == 0) {
+  if (!net::readyNow(fd_, net::Wait::Writable)) {
     if (now >= deadlineNs_) lost(); // a connect still pending by the time-out has failed
     return;
   }
-  if (connectError(fd_) != 0) {
+  if (net::connectError(fd_) != 0) {
     lost();
     return;
   }
@@ -303,7 +278,7 @@ void NetworkLine::reconnectStep() {
 
 bool NetworkLine::close() {
   addressLength_ = 0; // no reconnect after a close
-  if (fd_ < 0 || connecting_) {
+  if (!connected() || connecting_) {
     abandon();
     return true; // also a line whose connection was lost closes cleanly: nothing is held then
   }
@@ -312,15 +287,16 @@ bool NetworkLine::close() {
   // server ends its side, which it does once it has read everything.
   const long long bound = monotonicNs() + timeoutMs_ * kMsNs;
   (void)flushUnsent(bound);
-  ::shutdown(fd_, SHUT_WR);
+  net::shutdownSending(fd_);
   for (;;) {
     std::uint8_t ignored[kReadSize];
-    const ssize_t got = ::recv(fd_, ignored, sizeof ignored, MSG_DONTWAIT);
-    if (got > 0 || (got < 0 && errno == EINTR)) continue;
-    if (got == 0 || !wouldBlock(errno) || !waitUntil(fd_, POLLIN, bound)) break;
+    const long got = net::receiveSome(fd_, ignored, sizeof ignored);
+    const int error = got < 0 ? net::lastError() : 0;
+    if (got > 0 || (got < 0 && net::interrupted(error))) continue;
+    if (got == 0 || !net::wouldBlock(error) || !net::waitUntil(fd_, net::Wait::Readable, bound)) break;
   }
-  const bool closed = ::close(fd_) == 0;
-  fd_ = -1;
+  const bool closed = net::closeSocket(fd_);
+  fd_ = net::kNoSocket;
   unsentSize_ = 0;
   return closed;
 }

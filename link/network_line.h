@@ -18,11 +18,11 @@
 #include "line_settings.h"
 #include "line_url.h"
 #include "serial_backend.h"
+#include "socket_calls.h"
 #include "telnet.h"
 
 #include <cstddef>
 #include <span>
-#include <sys/socket.h>
 
 namespace ptz {
 
@@ -50,7 +50,7 @@ public:
   bool close();
   // Ends the connection at once, after an open that failed.
   void abandon();
-  int handle() const { return fd_; }
+  net::Socket handle() const { return fd_; }
   // Why the last open failed, in words an operator can act on.
   const char *failure() const { return failure_; }
 
@@ -60,6 +60,7 @@ private:
   static constexpr std::size_t kUnitSize = 2 * kReadSize;
   static_assert(sizeof(telnet::Bytes::data) <= kUnitSize);
 
+  bool connected() const { return fd_ != net::kNoSocket; }
   bool connectBlocking(const LineUrl &url);
   bool refusedAtOnce();
   bool failed(const char *format, ...) __attribute__((format(printf, 2, 3)));
@@ -85,7 +86,7 @@ private:
   // One step of a reconnect.
   void reconnectStep();
 
-  int fd_ = -1;
+  net::Socket fd_ = net::kNoSocket;
   bool telnet_ = false;
   bool connecting_ = false;
   bool negotiating_ = false;    // RFC 2217 after a reconnect: no data until the line is acknowledged

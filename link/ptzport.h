@@ -3,7 +3,8 @@
 //
 // Three calls, C linkage, 32-bit integer results (0 success, -1 failure); they
 // raise nothing, print nothing and log nothing. The port is opened for writing
-// only at 19200 baud, 8 data bits, no parity, one stop bit, no flow control.
+// only (on Windows read and write, unshared) at 19200 baud, 8 data bits, no
+// parity, one stop bit, no flow control.
 // Port n (1 to 4) is the device named by the environment variable
 // PTZPORT_COM<n> when it is set and not empty, else /dev/ttyS<n-1> (on
 // Windows, \\.\COM<n>).

@@ -8,6 +8,8 @@
  *   other N        ptzportOpen(N) of a second copy of the DLL, loaded as
  *                  ptzport_other.dll: another holder of the same port
  *   wait MS        Sleep(MS); "wait"
+ *   repeat N       sends an 18-byte frame N times:
+ *                  "repeat -> 200 of 200 sent, the longest in 3 ms"
  *   fill           sends 18-byte frames until one fails (100 000 at most):
  *                  "fill -> 230 sent, the next failed in 10 ms"
  *   exports        the three names found, and nothing is found of a name
@@ -20,6 +22,8 @@
 #include <stdlib.h>
 #include <string.h>
 #include <windows.h>
+
+static const char kFrame[] = "\002AD00;GC7:9028A00\003";
 
 typedef int32_t (*OpenFn)(uint32_t);
 typedef int32_t (*SendFn)(const void *, uint32_t);
@@ -76,14 +80,26 @@ int main(int argc, char **argv) {
       QueryPerformanceCounter(&after);
       printf("send -> %d in %.0f ms\n", (int)result, milliseconds(before, after));
       ++i;
+    } else if (strcmp(step, "repeat") == 0) {
+      const int times = (int)strtol(value, NULL, 10);
+      int sent = 0;
+      double longest = 0;
+      for (int n = 0; n < times; ++n) {
+        LARGE_INTEGER before, after;
+        QueryPerformanceCounter(&before);
+        sent += ptzport.send(kFrame, 18) == 0;
+        QueryPerformanceCounter(&after);
+        if (milliseconds(before, after) > longest) longest = milliseconds(before, after);
+      }
+      printf("repeat -> %d of %d sent, the longest in %.0f ms\n", sent, times, longest);
+      ++i;
     } else if (strcmp(step, "fill") == 0) {
-      static const char frame[] = "\002AD00;GC7:9028A00\003";
       LARGE_INTEGER before, after;
       int sent = 0;
       int32_t result = 0;
       for (; sent < 100000; ++sent) {
         QueryPerformanceCounter(&before);
-        result = ptzport.send(frame, 18);
+        result = ptzport.send(kFrame, 18);
         QueryPerformanceCounter(&after);
         if (result != 0) break;
       }
