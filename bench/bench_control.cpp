@@ -4,6 +4,7 @@
 // same kind of socket that writes the same frame 1 ms after the line came,
 // from a timerfd. Rounds interleave the two.
 
+#include "await_bytes.h"
 #include "latency_stats.h"
 #include "pty_pair.h"
 #include "work_folder.h"
@@ -34,17 +35,6 @@ namespace {
 constexpr int kRounds = 300;
 constexpr char kFrame[] = "\x02"
                           "AD00;GC7:9028A00\x03";
-
-// Waits for `bytes` bytes at the master; the time from `since` in µs, or -1.
-double awaitBytes(PtyPair &line, int bytes, const QElapsedTimer &since) {
-  QByteArray got;
-  while (got.size() < bytes) {
-    pollfd watch{line.masterFd(), POLLIN, 0};
-    if (::poll(&watch, 1, 5000) <= 0) return -1;
-    got += line.readNow();
-  }
-  return static_cast<double>(since.nsecsElapsed()) / 1000.0;
-}
 
 // The floor: a thread that reads lines from its end of a socket pair and,
 // 1 ms after each, writes the frame to a pty.

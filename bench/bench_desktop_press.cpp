@@ -5,6 +5,7 @@
 // from a timerfd. Rounds interleave the two, so that both see the same
 // machine.
 
+#include "await_bytes.h"
 #include "desktop_panel.h"
 #include "latency_stats.h"
 #include "virtual_desktop.h"
@@ -25,17 +26,6 @@ constexpr int kRounds = 300;
 // person takes far longer for: what the window draws for it is done.
 constexpr int kSettleMs = 20;
 const QRect kUpArrow(59, 32, 68, 50); // sbUp, in the client area
-
-// Waits, asleep, for `bytes` bytes at the master; the time from `since` in µs, or -1.
-double awaitBytes(PtyPair &line, int bytes, const QElapsedTimer &since) {
-  QByteArray got;
-  while (got.size() < bytes) {
-    pollfd watch{line.masterFd(), POLLIN, 0};
-    if (::poll(&watch, 1, 5000) <= 0) return -1;
-    got += line.readNow();
-  }
-  return static_cast<double>(since.nsecsElapsed()) / 1000.0;
-}
 
 // The panel and the bare window side by side on one desktop.
 struct TwoWindows {

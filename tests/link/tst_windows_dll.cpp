@@ -14,9 +14,7 @@
 #include <QProcess>
 #include <QtTest>
 
-#include <fcntl.h>
 #include <termios.h>
-#include <unistd.h>
 
 namespace {
 
@@ -99,15 +97,12 @@ private slots:
   }
 
   // 19200 baud, 8 data bits, no parity, one stop bit, no flow control, raw:
-  // read on the pty's slave from the Linux side once the DLL has set it.
+  // read from the Linux side once the DLL has set the line.
   void lineSettings() {
     PtyPair line;
     QCOMPARE(run(line, {"open", "1", "close"}).lines, QStringList({"open 1 -> 0", "close -> 0"}));
-    const int slave = ::open(qPrintable(line.slavePath()), O_RDWR | O_NOCTTY | O_CLOEXEC);
-    QVERIFY(slave >= 0);
     termios settings{};
-    QCOMPARE(::tcgetattr(slave, &settings), 0);
-    ::close(slave);
+    QCOMPARE(::tcgetattr(line.masterFd(), &settings), 0); // on Linux, the slave's settings
     QCOMPARE(::cfgetospeed(&settings), speed_t(B19200));
     QCOMPARE(settings.c_cflag & CSIZE, tcflag_t(CS8));
     QCOMPARE(settings.c_cflag & (PARENB | CSTOPB | CRTSCTS), tcflag_t(0));
