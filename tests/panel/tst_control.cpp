@@ -5,6 +5,7 @@
 
 #include "control_input.h"
 #include "control_place.h"
+#include "panel_program.h"
 #include "panel_rig.h"
 
 #include <QLocalSocket>
@@ -330,21 +331,15 @@ private slots:
     WorkFolder folder;
     PtyPair line;
     FrameTap tap(line);
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("QT_QPA_PLATFORM", "offscreen");
-    environment.insert("PTZPORT_COM1", line.slavePath());
-    environment.insert("XDG_RUNTIME_DIR", folder.path());
+    const QProcessEnvironment environment = panelEnvironment(line.slavePath(), {"XDG_RUNTIME_DIR=" + folder.path()});
     QProcess panel;
-    panel.setProcessEnvironment(environment);
-    panel.setWorkingDirectory(folder.path());
-    panel.start(DOMEDESK_BINARY, {});
+    startPanel(panel, DOMEDESK_BINARY, folder.path(), {}, environment);
     QCOMPARE(tap.next(1, 20000), QStringList("00 300AF"));
     QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(folder.filePath("domedesk/default")), 10000);
     const auto send = [&](const QStringList &arguments, const std::function<void()> &become = {}) {
       QProcess client;
-      client.setProcessEnvironment(environment);
       if (become) client.setChildProcessModifier(become);
-      client.start(DOMEDESK_BINARY, arguments);
+      startPanel(client, DOMEDESK_BINARY, QDir::currentPath(), arguments, environment);
       client.waitForFinished(20000);
       return std::tuple(client.exitCode(), client.readAllStandardOutput().trimmed(), client.readAllStandardError());
     };
@@ -360,9 +355,7 @@ private slots:
     QVERIFY2(err.contains("no panel listens on " + QFile::encodeName(folder.filePath("domedesk/other"))), err);
 
     QProcess second;
-    second.setProcessEnvironment(environment);
-    second.setWorkingDirectory(folder.path());
-    second.start(DOMEDESK_BINARY, {});
+    startPanel(second, DOMEDESK_BINARY, folder.path(), {}, environment);
     QByteArray said;
     QTRY_VERIFY_WITH_TIMEOUT((said += second.readAllStandardError()).contains("another panel has the control socket"),
                              20000);

@@ -3,6 +3,7 @@
 // one line. The real panel, libptzport and pseudo-terminals throughout.
 
 #include "device_lock.h"
+#include "panel_program.h"
 #include "panel_rig.h"
 
 #include <QFile>
@@ -53,19 +54,12 @@ long peakKiB() {
 // frame is on the line. `limit` runs in the child before the program starts.
 int runPanelProgram(WorkFolder &folder, PtyPair &line, const std::function<void()> &limit = {}) {
   QProcess panel;
-  panel.setWorkingDirectory(folder.path());
-  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-  environment.insert("QT_QPA_PLATFORM", "offscreen");
-  environment.insert("PTZPORT_COM1", line.slavePath());
-  environment.insert("XDG_RUNTIME_DIR", folder.path());
-  panel.setProcessEnvironment(environment);
   if (limit) panel.setChildProcessModifier(limit);
-  panel.start(DOMEDESK_BINARY, {});
+  startPanel(panel, DOMEDESK_BINARY, folder.path(), {},
+             panelEnvironment(line.slavePath(), {"XDG_RUNTIME_DIR=" + folder.path()}));
   if (!panel.waitForStarted()) return -1;
   if (line.read(18, 20000).size() < 18) return -2; // never got going
-  ::kill(static_cast<pid_t>(panel.processId()), SIGTERM);
-  if (!panel.waitForFinished(20000) || panel.exitStatus() != QProcess::NormalExit) return -3;
-  return panel.exitCode();
+  return endPanel(panel);
 }
 
 // Whether the program can be started by the user `become` switches to.
@@ -273,12 +267,9 @@ private slots:
     PanelRig rig;
     QCOMPARE(rig.start(), QStringList({"00 300AF"}));
     WorkFolder second;
-    QProcess other;
-    other.setWorkingDirectory(second.path());
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("QT_QPA_PLATFORM", "offscreen");
-    other.setProcessEnvironment(environment);
-    other.start(DOMEDESK_BINARY, {});
+    QProcess other; // on the same line as the rig's window
+    startPanel(other, DOMEDESK_BINARY, second.path(), {},
+               panelEnvironment(qEnvironmentVariable("PTZPORT_COM1"), {"XDG_RUNTIME_DIR=" + second.path()}));
     QVERIFY(other.waitForStarted());
     QTRY_VERIFY_WITH_TIMEOUT(second.read("port.ini") == "1\r\n", 20000); // it has started
     QCOMPARE(rig.tap.during(300), QStringList());                        // and sent nothing

@@ -3,6 +3,7 @@
 
 #include "device_lock.h"
 #include "frame_tap.h"
+#include "panel_program.h"
 #include "pty_pair.h"
 #include "uZodo.h"
 #include "work_folder.h"
@@ -29,11 +30,8 @@ class StartupTest : public QObject {
   // Starts the program in the working folder and waits for its start frame:
   // the window exists and its port is open.
   void startProgram(QProcess &panel) {
-    panel.setWorkingDirectory(folder->path());
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("QT_QPA_PLATFORM", "offscreen");
-    panel.setProcessEnvironment(environment);
-    panel.start(DOMEDESK_BINARY, {});
+    startPanel(panel, DOMEDESK_BINARY, folder->path(), {},
+               panelEnvironment(com1->slavePath(), {"XDG_RUNTIME_DIR=" + folder->path()}));
     QVERIFY(panel.waitForStarted());
     FrameTap tap(*com1);
     QCOMPARE(tap.next(1, 20000), QStringList("00 300AF"));
