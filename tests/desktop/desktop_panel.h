@@ -27,6 +27,7 @@ public:
   // window with the keyboard focus. Empty when it did; else what went wrong.
   QString start(const QString &device = {}, int scale = 1);
   VirtualDesktop::WindowId window() const { return window_; }
+  int scale() const { return scale_; }
   // The program's control socket.
   QString socketPath() const { return socketPath_; }
   QProcess &process() { return process_; }

@@ -92,7 +92,8 @@ class DesktopTest : public QObject {
     } else if (verb == "click") {
       // A layout button resizes the window: wait until the control is inside it.
       const QRect place = kPlaces.value(what);
-      QTRY_VERIFY(QRect(QPoint(), desktop->clientRect(panel->window()).size()).contains(place));
+      const QRect onScreen(place.topLeft() * panel->scale(), place.size() * panel->scale());
+      QTRY_VERIFY(QRect(QPoint(), desktop->clientRect(panel->window()).size()).contains(onScreen));
       panel->click(place);
     } else if (verb == "type") {
       desktop->type(what);
@@ -226,42 +227,48 @@ private slots:
 
   // At scale 2 (a 192 dpi screen) the compact and speed layouts lie wholly
   // on the 1280 x 1024 screen, and the full one, taller than the screen,
-  // keeps its caption bar and close button on it: the window moves from
-  // its start position only as far as it must.
+  // keeps its caption bar and close button on it, after every layout change:
+  // the window moves from its start position only as far as it must.
   void layoutsAtScaleTwo_data() {
     QTest::addColumn<QStringList>("clicks");
-    QTest::addColumn<bool>("wholly");
-    QTest::newRow("compact") << QStringList() << true;
-    QTest::newRow("speed") << QStringList{"sbMore"} << true;
-    QTest::newRow("full") << QStringList{"sbMore", "sbMoreAll"} << false;
-    QTest::newRow("full, then compact") << QStringList{"sbMore", "sbMoreAll", "sbMore"} << true;
+    QTest::newRow("compact") << QStringList();
+    QTest::newRow("speed") << QStringList{"sbMore"};
+    QTest::newRow("full") << QStringList{"sbMore", "sbMoreAll"};
+    QTest::newRow("full, then compact") << QStringList{"sbMore", "sbMoreAll", "sbMore"};
   }
   void layoutsAtScaleTwo() {
     QFETCH(QStringList, clicks);
-    QFETCH(bool, wholly);
     panel = std::make_unique<DesktopPanel>(*desktop);
     const QString failure = panel->start({}, 2);
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
     QCOMPARE(panel->tap.exactly(1), QStringList("00 300AF"));
-    for (const QString &control : clicks) act("click " + control);
-    // The client area doubles; the window manager's frame does not.
-    const QSize outer = (clicks.size() == 1 ? QSize(536, 236) : wholly ? QSize(312, 236) : QSize(536, 648)) * 2;
-    const auto laidOut = [&] {
-      const QSize now = desktop->outerSize(panel->window());
-      return std::abs(now.width() - outer.width()) <= 40 && std::abs(now.height() - outer.height()) <= 60;
-    };
-    QTRY_VERIFY(laidOut());
+    const QSize compact(312, 236), speed(536, 236), full(536, 648);
+    QSize layout = compact;
     const QRect screen(0, 0, 1280, 1024);
-    const auto placed = [&] {
+    // Each step's layout at its size and in its place before the next click.
+    for (int step = 0; step <= clicks.size(); ++step) {
+      if (step > 0) {
+        act("click " + clicks[step - 1]);
+        layout = clicks[step - 1] == "sbMore" ? (layout == compact ? speed : compact) : (layout == full ? speed : full);
+      }
+      // The client area doubles; the window manager's frame does not.
+      const QSize outer = layout * 2;
+      const auto laidOut = [&] {
+        const QSize now = desktop->outerSize(panel->window());
+        return std::abs(now.width() - outer.width()) <= 40 && std::abs(now.height() - outer.height()) <= 60;
+      };
+      QTRY_VERIFY(laidOut());
+      const auto placed = [&] {
+        const QRect window = desktop->outerRect(panel->window());
+        const QRect captionBar(window.topLeft(), QSize(window.width(), 20));
+        return layout == full ? screen.contains(captionBar) : screen.contains(window);
+      };
       const QRect window = desktop->outerRect(panel->window());
-      const QRect captionBar(window.topLeft(), QSize(window.width(), 20));
-      return wholly ? screen.contains(window) : screen.contains(captionBar);
-    };
-    QTRY_VERIFY2(placed(), qPrintable(QStringLiteral("%1,%2 %3x%4")
-                                          .arg(desktop->outerRect(panel->window()).x())
-                                          .arg(desktop->outerRect(panel->window()).y())
-                                          .arg(outer.width())
-                                          .arg(outer.height())));
+      QTRY_VERIFY2(
+          placed(),
+          qPrintable(
+              QStringLiteral("%1,%2 %3x%4").arg(window.x()).arg(window.y()).arg(window.width()).arg(window.height())));
+    }
   }
 
   // The indicator shows all of "->------" (stepped once by the start frame),
