@@ -10,7 +10,6 @@
 #include <QProcess>
 #include <QtTest>
 
-#include <pwd.h>
 #include <unistd.h>
 
 class CommandLineTest : public QObject {
@@ -189,13 +188,9 @@ private slots:
     QVERIFY(QFile::setPermissions(closed, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
     QProcess panel;
     if (::geteuid() == 0) {
-      const passwd *nobody = ::getpwnam("nobody");
-      QVERIFY(nobody);
-      const uid_t uid = nobody->pw_uid;
-      const gid_t gid = nobody->pw_gid;
-      panel.setChildProcessModifier([uid, gid] {
-        if (::setgid(gid) != 0 || ::setuid(uid) != 0) ::_exit(97);
-      });
+      const std::function<void()> asNobody = becomeNobody();
+      QVERIFY(asNobody);
+      panel.setChildProcessModifier(asNobody);
     } else {
       QVERIFY(QFile::setPermissions(closed, {}));
     }

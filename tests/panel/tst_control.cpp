@@ -12,7 +12,6 @@
 #include <QProcess>
 #include <QTcpSocket>
 
-#include <pwd.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -365,14 +364,10 @@ private slots:
     QCOMPARE(status, 0); // the first keeps its socket
 
     if (::geteuid() == 0) {
-      const passwd *nobody = ::getpwnam("nobody");
-      QVERIFY(nobody);
-      const uid_t uid = nobody->pw_uid;
-      const gid_t gid = nobody->pw_gid;
-      std::tie(status, out, err) = send({"--send", "click sbIris"}, [uid, gid] {
-        if (::setgid(gid) != 0 || ::setuid(uid) != 0) ::_exit(97);
-      });
-      if (status != 97) { // nobody may not reach the program at all
+      const std::function<void()> asNobody = becomeNobody();
+      QVERIFY(asNobody);
+      std::tie(status, out, err) = send({"--send", "click sbIris"}, asNobody);
+      if (status != kCannotBecome) { // nobody may not reach the program at all
         QCOMPARE(status, 2);
         QCOMPARE(tap.during(100), QStringList());
       }

@@ -11,7 +11,6 @@
 #include <QThread>
 
 #include <fcntl.h>
-#include <pwd.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -190,14 +189,9 @@ private slots:
     QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther);
     std::function<void()> asNobody;
     if (::geteuid() == 0) {
-      const passwd *nobody = ::getpwnam("nobody");
-      QVERIFY(nobody);
+      asNobody = becomeNobody();
+      QVERIFY(asNobody);
       QVERIFY(::chmod(line.slavePath().toLocal8Bit().constData(), 0666) == 0);
-      const uid_t uid = nobody->pw_uid;
-      const gid_t gid = nobody->pw_gid;
-      asNobody = [uid, gid] {
-        if (::setgid(gid) != 0 || ::setuid(uid) != 0) ::_exit(97);
-      };
       if (!nobodyCanRun(asNobody)) QSKIP("nobody cannot reach the build folder");
     }
     QCOMPARE(runPanelProgram(folder, line, asNobody), 0);

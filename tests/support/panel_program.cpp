@@ -1,6 +1,8 @@
 #include "panel_program.h"
 
 #include <csignal>
+#include <pwd.h>
+#include <unistd.h>
 
 QProcessEnvironment panelEnvironment(const QString &line, const QStringList &set) {
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -48,4 +50,14 @@ Ran runToEnd(const QString &program, const QStringList &arguments, const QString
   return {ended && process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
           QString::fromLocal8Bit(process.readAllStandardOutput()),
           QString::fromLocal8Bit(process.readAllStandardError())};
+}
+
+std::function<void()> becomeNobody() {
+  const passwd *nobody = ::getpwnam("nobody");
+  if (!nobody) return {};
+  const uid_t uid = nobody->pw_uid;
+  const gid_t gid = nobody->pw_gid;
+  return [uid, gid] {
+    if (::setgid(gid) != 0 || ::setuid(uid) != 0) ::_exit(kCannotBecome);
+  };
 }

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 // The environment of a start without a display: offscreen, PTZPORT_COM1 on
 // `line` when it is not empty, and `set` ("NAME=value"; "NAME=" removes).
 QProcessEnvironment panelEnvironment(const QString &line, const QStringList &set = {});
@@ -14,6 +16,14 @@ QProcessEnvironment panelEnvironment(const QString &line, const QStringList &set
 // Starts `program` in `folder` (the launch folder) with that environment.
 void startPanel(QProcess &panel, const QString &program, const QString &folder, const QStringList &arguments,
                 const QProcessEnvironment &environment);
+
+// The exit status of a child that could not become another user.
+inline constexpr int kCannotBecome = 97;
+
+// A child-process step (QProcess::setChildProcessModifier) that runs the
+// program as the user "nobody", exiting with kCannotBecome when it cannot;
+// empty when there is no such user.
+std::function<void()> becomeNobody();
 
 // Ends a running panel as a window manager's close would (SIGTERM), and
 // returns its exit status (-1 when it crashed or did not end in 20 s).
